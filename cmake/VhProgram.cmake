@@ -1,0 +1,22 @@
+# Collects the .cpp files of the given folders (relative to the repository root),
+# leaving out the program's main().
+function(vh_collect_sources out)
+  set(sources)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${VH_ROOT}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  list(REMOVE_ITEM sources ${VH_ROOT}/app/main.cpp)
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# Adds every sub-folder of <folder> that has a CMakeLists.txt.
+function(vh_add_subfolders folder)
+  file(GLOB children LIST_DIRECTORIES true ${VH_ROOT}/${folder}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      get_filename_component(name ${child} NAME)
+      add_subdirectory(${child} ${CMAKE_BINARY_DIR}/${folder}/${name})
+    endif()
+  endforeach()
+endfunction()

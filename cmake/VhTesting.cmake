@@ -1,0 +1,39 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Tests never touch the real home folder: every suite starts with a system root and a user
+# root inside the build tree, which fixtures replace by temporary folders of their own.
+set(VH_TEST_ENV
+  QT_QPA_PLATFORM=offscreen
+  VH_SYSTEM_ROOT=${CMAKE_BINARY_DIR}/test-home/system
+  VH_USER_ROOT=${CMAKE_BINARY_DIR}/test-home/user
+  VH_BUILD_DIR=${CMAKE_BINARY_DIR}
+  VH_BIN_DIR=${VH_BIN_DIR}
+  VH_SOURCE_DIR=${VH_ROOT}
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+  LSAN_OPTIONS=suppressions=${VH_ROOT}/cmake/lsan.supp:print_suppressions=0
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+# vh_add_test_suite(<name> SOURCES ... [LIBS ...] [DEPENDS ...] [RESOURCE_LOCK ...])
+# One GoogleTest executable; each test case becomes a CTest test. A skipped test fails
+# the run, so that a missing tool cannot pass unnoticed.
+function(vh_add_test_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS;RESOURCE_LOCK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vh_test_support vh_all GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${name} PRIVATE ${VH_ROOT})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  set(properties
+    ENVIRONMENT "${VH_TEST_ENV}"
+    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+    TIMEOUT 300)
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${properties})
+endfunction()
