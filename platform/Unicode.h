@@ -11,3 +11,10 @@ int MultiByteToWideChar(unsigned codePage, DWORD flags, LPCSTR text, int length,
                         int outCount);
 int WideCharToMultiByte(unsigned codePage, DWORD flags, LPCWSTR text, int length, LPSTR out,
                         int outSize, LPCSTR defaultChar, BOOL* usedDefault);
+
+#include <string>
+#include <string_view>
+
+// Whole-text conversions (embedded NULs kept); bad sequences become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view text, bool* replaced = nullptr);
+std::string Utf16ToUtf8(std::u16string_view text, bool* replaced = nullptr);
