@@ -23,8 +23,8 @@ bool IsEqualGUID(REFIID a, REFIID b);
 // "{695EFFC6-A869-4917-86AA-4F94AC0597B8}": upper-case hex in braces, as the registry keys read.
 std::string GuidToString(const GUID& guid);
 
-constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // Interfaces are released, never deleted through a base pointer.
 class IUnknown

@@ -8,19 +8,19 @@
 #include "platform/Com.h"
 
 // {695EFFC6-A869-4917-86AA-4F94AC0597B8}
-constexpr CLSID CLSID_KvCfgStore = {
+inline constexpr CLSID CLSID_KvCfgStore = {
     0x695EFFC6, 0xA869, 0x4917, {0x86, 0xAA, 0x4F, 0x94, 0xAC, 0x05, 0x97, 0xB8}};
 // {3E514B4A-C916-48A5-BD90-48F60CE39642}
-constexpr IID IID_IKvCfgStore = {
+inline constexpr IID IID_IKvCfgStore = {
     0x3E514B4A, 0xC916, 0x48A5, {0xBD, 0x90, 0x48, 0xF6, 0x0C, 0xE3, 0x96, 0x42}};
 // {8067B947-38B4-433A-9C70-DE209D9964F4}
-constexpr IID IID_IKvMetaRecord = {
+inline constexpr IID IID_IKvMetaRecord = {
     0x8067B947, 0x38B4, 0x433A, {0x9C, 0x70, 0xDE, 0x20, 0x9D, 0x99, 0x64, 0xF4}};
 // {08D57E62-F748-4CC0-95EB-6F6CBCADC320}
-constexpr IID IID_IKvWebViewRecord = {
+inline constexpr IID IID_IKvWebViewRecord = {
     0x08D57E62, 0xF748, 0x4CC0, {0x95, 0xEB, 0x6F, 0x6C, 0xBC, 0xAD, 0xC3, 0x20}};
 // {E664AB83-1D45-4248-82F8-E1C675E8AFDF}
-constexpr IID IID_IKvNodeRecord = {
+inline constexpr IID IID_IKvNodeRecord = {
     0xE664AB83, 0x1D45, 0x4248, {0x82, 0xF8, 0xE1, 0xC6, 0x75, 0xE8, 0xAF, 0xDF}};
 
 // The store's meta record: the configuration version and three carried values.
