@@ -76,11 +76,6 @@ int CKvCfgAdmin::ReadMeta(SKvMetaRow& row)
     return ReadMetaRow(m_Db->GetHandle(), row);
 }
 
-int CKvCfgAdmin::WriteMeta(const SKvMetaRow& row)
-{
-    return RunWrite([&](sqlite3* db) { return WriteMetaRow(db, row); });
-}
-
 int CKvCfgAdmin::GetSlot(int slot, std::string& text)
 {
     if (!m_Db->IsOpen())

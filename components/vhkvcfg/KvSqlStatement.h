@@ -14,8 +14,6 @@ public:
     CKvSqlStatement& operator=(const CKvSqlStatement&) = delete;
     ~CKvSqlStatement();
 
-    // The result of preparing: SQLITE_OK, or the error (a damaged schema, no database).
-    int GetPrepareResult() const { return m_PrepareResult; }
     // Parameters count from 1.
     void BindInt(int index, int64_t value);
     void BindText(int index, const std::string& text);

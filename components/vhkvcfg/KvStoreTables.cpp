@@ -53,20 +53,6 @@ int ReadMetaRow(sqlite3* db, SKvMetaRow& row)
     return KV_OK;
 }
 
-int WriteMetaRow(sqlite3* db, const SKvMetaRow& row)
-{
-    CKvSqlStatement statement(db, "INSERT INTO MetaSettings (Id, ConfigVersion, Text2, Number, "
-                                  "Text3) VALUES (1, ?, ?, ?, ?) ON CONFLICT (Id) DO UPDATE SET "
-                                  "ConfigVersion = excluded.ConfigVersion, Text2 = "
-                                  "excluded.Text2, Number = excluded.Number, Text3 = "
-                                  "excluded.Text3");
-    statement.BindText(1, row.configVersion);
-    statement.BindText(2, row.text2);
-    statement.BindInt(3, row.number);
-    statement.BindText(4, row.text3);
-    return statement.Run() ? KV_OK : KV_META_CODES.update;
-}
-
 int ReadSlot(sqlite3* db, int slot, std::string& text)
 {
     if (slot < 1 || slot > 10)

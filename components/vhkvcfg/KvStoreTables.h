@@ -10,7 +10,6 @@
 #include <string>
 
 int ReadMetaRow(sqlite3* db, SKvMetaRow& row);
-int WriteMetaRow(sqlite3* db, const SKvMetaRow& row);
 
 // Slots 1 to 10.
 int ReadSlot(sqlite3* db, int slot, std::string& text);
