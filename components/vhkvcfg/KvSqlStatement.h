@@ -19,6 +19,8 @@ public:
     void BindText(int index, const std::string& text);
     // SQLITE_ROW, SQLITE_DONE or an error; a statement that did not prepare gives its error.
     int Step();
+    // Ends a run early and clears the values bound.
+    void Reset();
     // Steps to the end and resets, so that it can run again with new values: true when the
     // statement ran without error.
     bool Run();
