@@ -380,6 +380,11 @@ TEST_F(KvCfgStore, ConnectFindsTheDataFolderLikeTheProgram)
     EXPECT_EQ(0, ConnectCode());
     m_Store->Disconnect();
 
+    // A current-user value longer than 510 characters reads as missing, like in the program.
+    ASSERT_TRUE(m_Fixture.SetDataFolderValue("/" + std::string(520, 'x')));
+    EXPECT_EQ(0, ConnectCode());
+    m_Store->Disconnect();
+
     // A current-user value wins, also when it names a folder without a store.
     ASSERT_TRUE(m_Fixture.SetDataFolderValue(m_Fixture.GetDataFolder() + "\\elsewhere\\"));
     EXPECT_EQ(25007, ConnectCode());
