@@ -161,14 +161,14 @@ constexpr UiControlTemplate kPublish[] = {
     {IDC_DEFPAGE_LABEL, K::Static, "Default Page:", 308, 46, 44, 8},
     {IDC_PUBLISH_DEFPAGE, K::Edit, "", 359, 44, 60, 12, kEdit},
     {IDC_HOST_MANUAL, K::RadioButton,
-     "Add a Web Site &manualy using the 'Internet Information Services (IIS) Manager'", 44, 67,
-     321, 10, WS_GROUP},
+     "Add a Web Site &manualy using the 'Internet Information Services (IIS) Manager'", 44, 67, 321,
+     10, WS_GROUP},
     {IDC_MANUAL_NOTE, K::Static,
      "Pointing to the above Web Root Folder. If you Add the Web Site on a remote IIS server, make "
      "sure that the above Folder is shared, and point the site to the  the share (UNC path).",
      56, 78, 358, 17},
-    {IDC_HOST_ASSISTED, K::RadioButton, "&Let Varnholt assist adding the new website", 44, 100,
-     228, 10},
+    {IDC_HOST_ASSISTED, K::RadioButton, "&Let Varnholt assist adding the new website", 44, 100, 228,
+     10},
     {IDC_IIS_HOST_LABEL, K::Static, "Local IIS Host:", 57, 117, 48, 8},
     {IDC_IIS_HOST, K::Edit, "", 108, 115, 173, 12, kEdit},
     {IDC_CONNECT, K::Button, "&Connect", 292, 115, 60, 13},
@@ -201,14 +201,17 @@ const UiDialogTemplate kDialogs[] = {
      DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, kWebViewProps},
     {IDD_SELECT_RESULTS, "Select Result(s)", 224, 199, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU,
      kSelectResults},
-    {IDD_SELECT_CHECKTYPES, "Select Check Types", 258, 218,
-     DS_MODALFRAME | WS_CAPTION | WS_SYSMENU, kSelectCheckTypes},
+    {IDD_SELECT_CHECKTYPES, "Select Check Types", 258, 218, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU,
+     kSelectCheckTypes},
     {IDD_FILTER_PROPS, "Filter Properties", 424, 191, DS_MODALFRAME | WS_CAPTION | WS_SYSMENU,
      kFilterProps},
 };
 } // namespace
 
-std::span<const UiDialogTemplate> GetDialogTemplates() { return kDialogs; }
+std::span<const UiDialogTemplate> GetDialogTemplates()
+{
+    return kDialogs;
+}
 
 const UiDialogTemplate* FindDialogTemplate(int id)
 {

@@ -16,14 +16,10 @@ constexpr UiStringResource kStrings[] = {
 };
 
 constexpr UiIconResource kIcons[] = {
-    {IDR_MAINFRAME, UiStockIcon::Computer},
-    {IDI_HOSTING, UiStockIcon::Network},
-    {IDI_WEBVIEWS, UiStockIcon::DetailedList},
-    {IDI_INFO, UiStockIcon::Information},
-    {IDI_FILTER, UiStockIcon::ContentsList},
-    {IDI_FILTER_NAME, UiStockIcon::File},
-    {IDI_CLIENT_REFRESH, UiStockIcon::Reload},
-    {IDI_UPDATE_FREQUENCY, UiStockIcon::Reload},
+    {IDR_MAINFRAME, UiStockIcon::Computer},    {IDI_HOSTING, UiStockIcon::Network},
+    {IDI_WEBVIEWS, UiStockIcon::DetailedList}, {IDI_INFO, UiStockIcon::Information},
+    {IDI_FILTER, UiStockIcon::ContentsList},   {IDI_FILTER_NAME, UiStockIcon::File},
+    {IDI_CLIENT_REFRESH, UiStockIcon::Reload}, {IDI_UPDATE_FREQUENCY, UiStockIcon::Reload},
 };
 } // namespace
 

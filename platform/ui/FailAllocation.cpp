@@ -7,7 +7,10 @@ namespace
 std::string g_failingObject;
 }
 
-void FailNextAllocation(const char* objectName) { g_failingObject = objectName ? objectName : ""; }
+void FailNextAllocation(const char* objectName)
+{
+    g_failingObject = objectName ? objectName : "";
+}
 
 int IsAllocationFailing(const char* objectName)
 {
@@ -17,4 +20,7 @@ int IsAllocationFailing(const char* objectName)
     return 1;
 }
 
-void ClearFailNextAllocation() { g_failingObject.clear(); }
+void ClearFailNextAllocation()
+{
+    g_failingObject.clear();
+}

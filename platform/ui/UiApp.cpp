@@ -5,10 +5,22 @@ namespace
 CUiApp* g_currentApp = nullptr;
 }
 
-CUiApp::CUiApp() : m_previous(g_currentApp) { g_currentApp = this; }
+CUiApp::CUiApp() : m_previous(g_currentApp)
+{
+    g_currentApp = this;
+}
 
-CUiApp::~CUiApp() { g_currentApp = m_previous; }
+CUiApp::~CUiApp()
+{
+    g_currentApp = m_previous;
+}
 
-void CUiApp::SetAppName(const char* name) { m_appName = name ? name : ""; }
+void CUiApp::SetAppName(const char* name)
+{
+    m_appName = name ? name : "";
+}
 
-CUiApp* GetUiApp() { return g_currentApp; }
+CUiApp* GetUiApp()
+{
+    return g_currentApp;
+}

@@ -25,9 +25,15 @@ int CUiComboBox::AddString(const char* text)
     return m_combo.count() - 1;
 }
 
-void CUiComboBox::ResetContent() { m_combo.clear(); }
+void CUiComboBox::ResetContent()
+{
+    m_combo.clear();
+}
 
-int CUiComboBox::GetCount() const { return m_combo.count(); }
+int CUiComboBox::GetCount() const
+{
+    return m_combo.count();
+}
 
 std::string CUiComboBox::GetLBText(int index) const
 {

@@ -1,5 +1,6 @@
 #include "platform/ui/UiDataExchange.h"
 
+#include "common/VhcString.h"
 #include "platform/ui/UiComboBox.h"
 #include "platform/ui/UiDialog.h"
 #include "platform/ui/UiDialogWindow.h"
@@ -14,7 +15,10 @@ namespace
 constexpr const char* kSignedMessage = "Please enter an integer.";
 constexpr const char* kUnsignedMessage = "Please enter a positive integer.";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // A whole number with blanks around it; '-' only when signed; within 32 bits.
 bool ParseWholeNumber(const std::string& text, bool isSigned, int64_t& value)
@@ -74,8 +78,17 @@ void DDX_Text(CUiDataExchange& dx, int id, std::string& value)
     CUiDialog& dialog = dx.GetDialog();
     if (dx.IsSaving())
         value = dialog.GetItemText(id);
-    else if (!IsComboBox(dialog, id) || dialog.GetComboBox(id).SelectString(value.c_str()) == CB_ERR)
+    else if (!IsComboBox(dialog, id) ||
+             dialog.GetComboBox(id).SelectString(value.c_str()) == CB_ERR)
         dialog.SetItemText(id, value.c_str());
+}
+
+void DDX_Text(CUiDataExchange& dx, int id, CVhcString& value)
+{
+    std::string text = value.GetText();
+    DDX_Text(dx, id, text);
+    if (dx.IsSaving() && !dx.HasFailed())
+        value = CVhcString(text.c_str());
 }
 
 void DDX_Text(CUiDataExchange& dx, int id, LONG& value)

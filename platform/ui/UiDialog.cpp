@@ -1,5 +1,6 @@
 #include "platform/ui/UiDialog.h"
 
+#include "common/VhcString.h"
 #include "platform/ui/UiComboBox.h"
 #include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiDialogWindow.h"
@@ -41,7 +42,10 @@ CUiDialog::CUiDialog(const UiDialogTemplate& dialogTemplate, CUiDialog* parent)
 
 CUiDialog::~CUiDialog() = default;
 
-int CUiDialog::GetTemplateId() const { return m_template ? m_template->id : 0; }
+int CUiDialog::GetTemplateId() const
+{
+    return m_template ? m_template->id : 0;
+}
 
 int CUiDialog::DoModal()
 {
@@ -94,16 +98,25 @@ BOOL CUiDialog::UpdateData(BOOL saveAndValidate)
     return dx.HasFailed() ? FALSE : TRUE;
 }
 
-void CUiDialog::OnCommand(int id, Handler handler) { m_commands[id] = std::move(handler); }
+void CUiDialog::OnCommand(int id, Handler handler)
+{
+    m_commands[id] = std::move(handler);
+}
 
-void CUiDialog::OnEditChange(int id, Handler handler) { m_editChanges[id] = std::move(handler); }
+void CUiDialog::OnEditChange(int id, Handler handler)
+{
+    m_editChanges[id] = std::move(handler);
+}
 
 void CUiDialog::OnSelectionConfirmed(int id, Handler handler)
 {
     m_confirmations[id] = std::move(handler);
 }
 
-void CUiDialog::OnRowChanged(int id, Handler handler) { m_rowChanges[id] = std::move(handler); }
+void CUiDialog::OnRowChanged(int id, Handler handler)
+{
+    m_rowChanges[id] = std::move(handler);
+}
 
 void CUiDialog::PostCommand(int id)
 {
@@ -144,11 +157,20 @@ void CUiDialog::DispatchCommand(int id)
         OnCancel();
 }
 
-void CUiDialog::DispatchEditChange(int id) { Dispatch(m_editChanges, id); }
+void CUiDialog::DispatchEditChange(int id)
+{
+    Dispatch(m_editChanges, id);
+}
 
-void CUiDialog::DispatchSelectionConfirmed(int id) { Dispatch(m_confirmations, id); }
+void CUiDialog::DispatchSelectionConfirmed(int id)
+{
+    Dispatch(m_confirmations, id);
+}
 
-void CUiDialog::DispatchRowChanged(int id) { Dispatch(m_rowChanges, id); }
+void CUiDialog::DispatchRowChanged(int id)
+{
+    Dispatch(m_rowChanges, id);
+}
 
 BOOL CUiDialog::OnInitDialog()
 {
@@ -162,7 +184,10 @@ void CUiDialog::OnOK()
         EndDialog(IDOK);
 }
 
-void CUiDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CUiDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
 
 void CUiDialog::DoDataExchange(CUiDataExchange&) {}
 
@@ -201,10 +226,15 @@ std::string CUiDialog::GetItemText(int id) const
     return "";
 }
 
+CVhcString& CUiDialog::GetItemText(int id, CVhcString& result) const
+{
+    result = CVhcString(GetItemText(id).c_str());
+    return result;
+}
+
 void CUiDialog::SetItemInt(int id, LONG value, BOOL isSigned)
 {
-    std::string text = isSigned ? std::to_string(value)
-                                : std::to_string(static_cast<DWORD>(value));
+    std::string text = isSigned ? std::to_string(value) : std::to_string(static_cast<DWORD>(value));
     SetItemText(id, text.c_str());
 }
 

@@ -36,4 +36,7 @@ UiRect DialogUnitsToPixels(const UiRect& rect)
             MulDivRound(rect.cx, baseX, 4), MulDivRound(rect.cy, baseY, 8)};
 }
 
-std::string GetDialogFontFamily() { return QFontInfo(GetDialogFont()).family().toStdString(); }
+std::string GetDialogFontFamily()
+{
+    return QFontInfo(GetDialogFont()).family().toStdString();
+}

@@ -82,6 +82,19 @@ QWidget* MakeIcon(const UiControlTemplate& source, QWidget* parent)
     return label;
 }
 
+// A text of one line is never wrapped; one that is a few pixels wider than its rectangle in this
+// font gets the room (the gaps between controls leave it), so that no caption is cut.
+QWidget* MakeStatic(const UiControlTemplate& source, QRect& geometry, QWidget* parent)
+{
+    auto* label = new CUiStaticLabel(source.caption, source.style, parent);
+    bool oneLine = geometry.height() < 2 * label->fontMetrics().height();
+    label->setWordWrap(!oneLine);
+    int textWidth = label->fontMetrics().horizontalAdvance(label->text().trimmed());
+    if (oneLine && (source.style & 0x3) == SS_LEFT && textWidth > geometry.width())
+        geometry.setWidth(textWidth);
+    return label;
+}
+
 QWidget* MakeLine(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -161,7 +174,7 @@ QWidget* CUiDialogWindow::CreateControl(const UiControlTemplate& source)
     switch (source.kind)
     {
     case K::Static:
-        widget = new CUiStaticLabel(source.caption, source.style, this);
+        widget = MakeStatic(source, geometry, this);
         break;
     case K::HorizontalLine:
         widget = MakeLine(this);
@@ -199,9 +212,11 @@ void CUiDialogWindow::Connect(const UiControlTemplate& source, QWidget* widget)
 {
     int id = source.id;
     if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        connect(button, &QAbstractButton::clicked, this, [this, id] { m_owner.DispatchCommand(id); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id] { m_owner.DispatchCommand(id); });
     else if (auto* edit = qobject_cast<QLineEdit*>(widget))
-        connect(edit, &QLineEdit::textChanged, this, [this, id] { m_owner.DispatchEditChange(id); });
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, id] { m_owner.DispatchEditChange(id); });
     else if (auto* combo = qobject_cast<QComboBox*>(widget))
     {
         connect(combo, &QComboBox::activated, this,
@@ -414,7 +429,10 @@ void CUiDialogWindow::FocusControl(QWidget* widget)
         edit->selectAll();
 }
 
-void CUiDialogWindow::reject() { m_owner.DispatchCommand(IDCANCEL); }
+void CUiDialogWindow::reject()
+{
+    m_owner.DispatchCommand(IDCANCEL);
+}
 
 bool CUiDialogWindow::IsOwnKeyEvent(QObject* watched) const
 {

@@ -36,16 +36,25 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QS
 
 CUiDrivenDialog::CUiDrivenDialog(CUiDialog& dialog) : m_dialog(dialog) {}
 
-int CUiDrivenDialog::GetTemplateId() const { return m_dialog.GetTemplateId(); }
+int CUiDrivenDialog::GetTemplateId() const
+{
+    return m_dialog.GetTemplateId();
+}
 
 std::string CUiDrivenDialog::GetCaption() const
 {
     return m_dialog.GetWindow() ? Window().windowTitle().toStdString() : "";
 }
 
-BOOL CUiDrivenDialog::IsEnded() const { return m_dialog.IsEnded(); }
+BOOL CUiDrivenDialog::IsEnded() const
+{
+    return m_dialog.IsEnded();
+}
 
-CUiDialogWindow& CUiDrivenDialog::Window() const { return *m_dialog.GetWindow(); }
+CUiDialogWindow& CUiDrivenDialog::Window() const
+{
+    return *m_dialog.GetWindow();
+}
 
 QWidget* CUiDrivenDialog::Find(int id) const
 {
@@ -55,8 +64,8 @@ QWidget* CUiDrivenDialog::Find(int id) const
 QWidget* CUiDrivenDialog::Reach(int id, const char* action) const
 {
     QWidget* widget = Find(id);
-    std::string where = " (" + std::string(action) + " in dialog " +
-                        std::to_string(GetTemplateId()) + ")";
+    std::string where =
+        " (" + std::string(action) + " in dialog " + std::to_string(GetTemplateId()) + ")";
     if (!widget)
         ReportUiTestFailure("No control " + std::to_string(id) + where);
     else if (widget->isHidden())
@@ -142,8 +151,7 @@ void CUiDrivenDialog::SelectRows(int id, const std::vector<int>& rows)
     {
         if (row < 0 || row >= table->rowCount())
         {
-            ReportUiTestFailure("No row " + std::to_string(row) + " in list " +
-                                std::to_string(id));
+            ReportUiTestFailure("No row " + std::to_string(row) + " in list " + std::to_string(id));
             return;
         }
     }
@@ -202,7 +210,10 @@ void CUiDrivenDialog::Close()
     AfterAction();
 }
 
-void CUiDrivenDialog::RunPostedCommands() { m_dialog.RunPostedCommands(); }
+void CUiDrivenDialog::RunPostedCommands()
+{
+    m_dialog.RunPostedCommands();
+}
 
 void CUiDrivenDialog::MovePointerOver(int id)
 {
@@ -250,17 +261,35 @@ void CUiDrivenDialog::RunTimers()
     AfterAction();
 }
 
-void CUiDrivenDialog::End(int result) { m_dialog.EndDialog(result); }
+void CUiDrivenDialog::End(int result)
+{
+    m_dialog.EndDialog(result);
+}
 
-std::string CUiDrivenDialog::GetText(int id) const { return m_dialog.GetItemText(id); }
+std::string CUiDrivenDialog::GetText(int id) const
+{
+    return m_dialog.GetItemText(id);
+}
 
-int CUiDrivenDialog::IsChecked(int id) const { return m_dialog.IsItemChecked(id); }
+int CUiDrivenDialog::IsChecked(int id) const
+{
+    return m_dialog.IsItemChecked(id);
+}
 
-BOOL CUiDrivenDialog::IsEnabled(int id) const { return m_dialog.IsItemEnabled(id); }
+BOOL CUiDrivenDialog::IsEnabled(int id) const
+{
+    return m_dialog.IsItemEnabled(id);
+}
 
-BOOL CUiDrivenDialog::IsVisible(int id) const { return m_dialog.IsItemVisible(id); }
+BOOL CUiDrivenDialog::IsVisible(int id) const
+{
+    return m_dialog.IsItemVisible(id);
+}
 
-int CUiDrivenDialog::GetFocusId() const { return m_dialog.GetFocusItemId(); }
+int CUiDrivenDialog::GetFocusId() const
+{
+    return m_dialog.GetFocusItemId();
+}
 
 namespace
 {

@@ -9,8 +9,7 @@
 #include <gtest/gtest.h>
 
 inline const bool kUiGTestReporterInstalled =
-    (SetUiTestFailureReporter([](const std::string& message) { ADD_FAILURE() << message; }),
-     true);
+    (SetUiTestFailureReporter([](const std::string& message) { ADD_FAILURE() << message; }), true);
 
 // The toolkit run-time shared by every test of the suite (made on first use).
 inline CUiRuntime& GetTestUiRuntime()

@@ -71,7 +71,10 @@ int CUiListView::InsertColumn(int column, const char* heading, int width)
     return index;
 }
 
-int CUiListView::GetColumnCount() const { return m_table.columnCount(); }
+int CUiListView::GetColumnCount() const
+{
+    return m_table.columnCount();
+}
 
 std::string CUiListView::GetColumnHeading(int column) const
 {
@@ -79,11 +82,20 @@ std::string CUiListView::GetColumnHeading(int column) const
     return item ? item->text().toStdString() : "";
 }
 
-int CUiListView::GetColumnWidth(int column) const { return m_table.columnWidth(column); }
+int CUiListView::GetColumnWidth(int column) const
+{
+    return m_table.columnWidth(column);
+}
 
-int CUiListView::GetItemCount() const { return m_table.rowCount(); }
+int CUiListView::GetItemCount() const
+{
+    return m_table.rowCount();
+}
 
-bool CUiListView::IsValidRow(int row) const { return row >= 0 && row < m_table.rowCount(); }
+bool CUiListView::IsValidRow(int row) const
+{
+    return row >= 0 && row < m_table.rowCount();
+}
 
 int CUiListView::InsertItem(int row, const char* text)
 {
@@ -176,10 +188,10 @@ void CUiListView::SetSelected(int row, BOOL selected)
 {
     if (!IsValidRow(row))
         return;
-    m_table.selectionModel()->select(m_table.model()->index(row, 0),
-                                     (selected ? QItemSelectionModel::Select
-                                               : QItemSelectionModel::Deselect) |
-                                         QItemSelectionModel::Rows);
+    m_table.selectionModel()->select(
+        m_table.model()->index(row, 0),
+        (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+            QItemSelectionModel::Rows);
 }
 
 BOOL CUiListView::IsSelected(int row) const
@@ -187,9 +199,15 @@ BOOL CUiListView::IsSelected(int row) const
     return IsValidRow(row) && m_table.selectionModel()->isRowSelected(row, QModelIndex());
 }
 
-void CUiListView::ClearSelection() { m_table.selectionModel()->clearSelection(); }
+void CUiListView::ClearSelection()
+{
+    m_table.selectionModel()->clearSelection();
+}
 
-int CUiListView::GetSelectedCount() const { return static_cast<int>(GetSelectedRows().size()); }
+int CUiListView::GetSelectedCount() const
+{
+    return static_cast<int>(GetSelectedRows().size());
+}
 
 int CUiListView::GetNextSelected(int after) const
 {
@@ -228,7 +246,10 @@ void CUiListView::EnsureVisible(int row)
         m_table.scrollToItem(m_table.item(row, 0));
 }
 
-void CUiListView::SetFocus() { m_table.setFocus(); }
+void CUiListView::SetFocus()
+{
+    m_table.setFocus();
+}
 
 void CUiListView::SortItems(const std::function<int(ULONG_PTR a, ULONG_PTR b)>& compare)
 {
@@ -237,8 +258,8 @@ void CUiListView::SortItems(const std::function<int(ULONG_PTR a, ULONG_PTR b)>& 
     int columns = m_table.columnCount();
     std::vector<int> order(rows);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b)
-                     { return compare(GetItemData(a), GetItemData(b)) < 0; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return compare(GetItemData(a), GetItemData(b)) < 0; });
     std::vector<std::vector<QTableWidgetItem*>> items(rows);
     std::vector<RowState> states(rows);
     for (int row = 0; row < rows; ++row)

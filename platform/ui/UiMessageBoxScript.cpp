@@ -13,7 +13,10 @@ bool IsValidAnswer(UINT type, int answer)
     return answer == IDOK;
 }
 
-int SafeAnswer(UINT type) { return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK; }
+int SafeAnswer(UINT type)
+{
+    return (type & MB_TYPEMASK) == MB_YESNO ? IDNO : IDOK;
+}
 } // namespace
 
 CUiMessageBoxScript::CUiMessageBoxScript() : m_previous(g_currentScript)
@@ -68,4 +71,7 @@ int CUiMessageBoxScript::Answer(const char* text, const char* caption, UINT type
     return record.answer;
 }
 
-CUiMessageBoxScript* CUiMessageBoxScript::GetCurrent() { return g_currentScript; }
+CUiMessageBoxScript* CUiMessageBoxScript::GetCurrent()
+{
+    return g_currentScript;
+}

@@ -8,7 +8,7 @@
 QFont GetDialogFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif")});
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSize(8);
     return font;
@@ -61,7 +61,10 @@ QColor ToQColor(COLORREF colour)
     return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-COLORREF ToColorRef(const QColor& colour) { return RGB(colour.red(), colour.green(), colour.blue()); }
+COLORREF ToColorRef(const QColor& colour)
+{
+    return RGB(colour.red(), colour.green(), colour.blue());
+}
 
 QString StripMnemonic(const char* caption)
 {

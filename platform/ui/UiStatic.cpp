@@ -12,7 +12,10 @@
 
 CUiStatic::CUiStatic() = default;
 
-CUiStatic::~CUiStatic() { Detach(); }
+CUiStatic::~CUiStatic()
+{
+    Detach();
+}
 
 void CUiStatic::SetWindowText(const char* text)
 {
@@ -20,9 +23,15 @@ void CUiStatic::SetWindowText(const char* text)
         m_label->SetRawText(text);
 }
 
-std::string CUiStatic::GetWindowText() const { return m_label ? m_label->GetRawText() : ""; }
+std::string CUiStatic::GetWindowText() const
+{
+    return m_label ? m_label->GetRawText() : "";
+}
 
-DWORD CUiStatic::GetStyle() const { return m_label ? m_label->GetStyle() : 0; }
+DWORD CUiStatic::GetStyle() const
+{
+    return m_label ? m_label->GetStyle() : 0;
+}
 
 void CUiStatic::ModifyStyle(DWORD remove, DWORD add)
 {
@@ -151,7 +160,10 @@ void CUiStatic::KillTimer(int id)
         m_label->StopTimer(id);
 }
 
-BOOL CUiStatic::IsTimerSet(int id) const { return m_timers.count(id) ? TRUE : FALSE; }
+BOOL CUiStatic::IsTimerSet(int id) const
+{
+    return m_timers.count(id) ? TRUE : FALSE;
+}
 
 COLORREF CUiStatic::GetSysColor(int index)
 {
@@ -207,4 +219,7 @@ void CUiStatic::FireTimers()
         FireTimer(id);
 }
 
-void CUiStatic::HandleClick() { OnClicked(); }
+void CUiStatic::HandleClick()
+{
+    OnClicked();
+}

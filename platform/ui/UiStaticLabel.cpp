@@ -10,7 +10,6 @@ CUiStaticLabel::CUiStaticLabel(const char* text, DWORD style, QWidget* parent)
     : QLabel(parent), m_style(style)
 {
     setTextFormat(Qt::PlainText);
-    setWordWrap(true);
     setMargin(0);
     setIndent(0);
     setMouseTracking(true);

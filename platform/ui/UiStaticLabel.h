@@ -12,6 +12,8 @@ class QTimer;
 
 class CUiStaticLabel : public QLabel
 {
+    Q_OBJECT
+
 public:
     CUiStaticLabel(const char* text, DWORD style, QWidget* parent);
 

@@ -15,7 +15,10 @@ CUiTestDriver::CUiTestDriver(Handler handler)
     g_currentDriver = this;
 }
 
-CUiTestDriver::~CUiTestDriver() { g_currentDriver = m_previous; }
+CUiTestDriver::~CUiTestDriver()
+{
+    g_currentDriver = m_previous;
+}
 
 void CUiTestDriver::SetPointer(int x, int y)
 {
@@ -43,4 +46,7 @@ void CUiTestDriver::Drive(CUiDialog& dialog)
     }
 }
 
-CUiTestDriver* CUiTestDriver::GetCurrent() { return g_currentDriver; }
+CUiTestDriver* CUiTestDriver::GetCurrent()
+{
+    return g_currentDriver;
+}

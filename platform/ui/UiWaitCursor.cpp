@@ -21,4 +21,7 @@ CUiWaitCursor::~CUiWaitCursor()
         QApplication::restoreOverrideCursor();
 }
 
-int CUiWaitCursor::GetDepth() { return g_depth; }
+int CUiWaitCursor::GetDepth()
+{
+    return g_depth;
+}
