@@ -155,6 +155,8 @@ void CUiDrivenDialog::SelectRows(int id, const std::vector<int>& rows)
             return;
         }
     }
+    CUiListView* list = Window().FindListView(id);
+    list->SuspendReports();
     Window().FocusControl(table);
     QItemSelection selection;
     for (int row : rows)
@@ -164,6 +166,7 @@ void CUiDrivenDialog::SelectRows(int id, const std::vector<int>& rows)
                                                  QItemSelectionModel::NoUpdate);
     table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
                                                    QItemSelectionModel::Rows);
+    list->ResumeReports();
     AfterAction();
 }
 
@@ -407,6 +410,11 @@ UiRect CUiDrivenDialog::GetRect(int id) const
         return {};
     QRect geometry = widget->geometry();
     return {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+}
+
+UiRect CUiDrivenDialog::GetClientRect() const
+{
+    return m_dialog.GetWindow() ? UiRect{0, 0, Window().width(), Window().height()} : UiRect{};
 }
 
 BOOL CUiDrivenDialog::Render(const char* pngPath) const

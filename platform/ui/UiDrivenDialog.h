@@ -68,6 +68,8 @@ public:
     BOOL HasLinkCursor(int id) const;
     // Position and size in pixels, in the dialog's client coordinates.
     UiRect GetRect(int id) const;
+    // The dialog's client size in pixels.
+    UiRect GetClientRect() const;
     // Saves a picture of the dialog as it is now.
     BOOL Render(const char* pngPath) const;
 

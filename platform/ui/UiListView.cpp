@@ -1,5 +1,7 @@
 #include "platform/ui/UiListView.h"
 
+#include "platform/ui/UiTestDriver.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableWidget>
@@ -39,11 +41,11 @@ CUiListView::CUiListView(QTableWidget& table, std::function<void()> rowChanged, 
     m_table.horizontalHeader()->setStretchLastSection(false);
     m_table.horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table.setColumnCount(0);
-    QObject::connect(&m_table, &QTableWidget::itemChanged, &m_table, [this] { ReportChanges(); });
+    QObject::connect(&m_table, &QTableWidget::itemChanged, &m_table, [this] { OnTableSignal(); });
     QObject::connect(m_table.selectionModel(), &QItemSelectionModel::selectionChanged, &m_table,
-                     [this] { ReportChanges(); });
+                     [this] { OnTableSignal(); });
     QObject::connect(m_table.selectionModel(), &QItemSelectionModel::currentChanged, &m_table,
-                     [this] { ReportChanges(); });
+                     [this] { OnTableSignal(); });
 }
 
 CUiListView::~CUiListView() = default;
@@ -173,8 +175,11 @@ ULONG_PTR CUiListView::GetItemData(int row) const
 
 void CUiListView::SetCheck(int row, BOOL checked)
 {
-    if (IsValidRow(row) && (m_exStyle & LVS_EX_CHECKBOXES))
-        m_table.item(row, 0)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    if (!IsValidRow(row) || !(m_exStyle & LVS_EX_CHECKBOXES))
+        return;
+    SuspendReports();
+    m_table.item(row, 0)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+    ResumeReports();
 }
 
 BOOL CUiListView::GetCheck(int row) const
@@ -229,9 +234,12 @@ std::vector<int> CUiListView::GetSelectedRows() const
 
 void CUiListView::SetFocusRow(int row)
 {
-    if (IsValidRow(row))
-        m_table.selectionModel()->setCurrentIndex(m_table.model()->index(row, 0),
-                                                  QItemSelectionModel::NoUpdate);
+    if (!IsValidRow(row))
+        return;
+    SuspendReports();
+    m_table.selectionModel()->setCurrentIndex(m_table.model()->index(row, 0),
+                                              QItemSelectionModel::NoUpdate);
+    ResumeReports();
 }
 
 int CUiListView::GetFocusRow() const
@@ -285,6 +293,35 @@ void CUiListView::SortItems(const std::function<int(ULONG_PTR a, ULONG_PTR b)>& 
 CUiListView::RowState CUiListView::ReadRow(int row) const
 {
     return {IsSelected(row) != FALSE, GetFocusRow() == row, GetCheck(row) != FALSE};
+}
+
+void CUiListView::OnTableSignal()
+{
+    if (m_quiet)
+        return;
+    if (CUiTestDriver::GetCurrent())
+    {
+        ReportChanges();
+        return;
+    }
+    // A click selects and focuses in separate steps: report them together once they are done.
+    if (m_reportPending)
+        return;
+    m_reportPending = true;
+    QMetaObject::invokeMethod(
+        &m_table,
+        [this]
+        {
+            m_reportPending = false;
+            ReportChanges();
+        },
+        Qt::QueuedConnection);
+}
+
+void CUiListView::ResumeReports()
+{
+    --m_quiet;
+    ReportChanges();
 }
 
 void CUiListView::ReportChanges()

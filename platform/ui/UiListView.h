@@ -59,8 +59,11 @@ public:
     // Sorts the rows by their data (compare < 0: a before b); keeps equal rows in order.
     void SortItems(const std::function<int(ULONG_PTR a, ULONG_PTR b)>& compare);
 
-    // Framework side: reports the rows whose state differs from the last known state.
+    // Framework side: reports the rows whose state differs from the last known state; a user
+    // action made of several steps is reported once, after SuspendReports ... ResumeReports.
     void ReportChanges();
+    void SuspendReports() { ++m_quiet; }
+    void ResumeReports();
 
 private:
     struct RowState
@@ -72,10 +75,12 @@ private:
     };
     RowState ReadRow(int row) const;
     bool IsValidRow(int row) const;
+    void OnTableSignal();
 
     QTableWidget& m_table;
     std::function<void()> m_rowChanged;
     DWORD m_exStyle = 0;
     std::vector<RowState> m_known;
     int m_quiet = 0;
+    bool m_reportPending = false;
 };
