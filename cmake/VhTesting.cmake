@@ -25,8 +25,11 @@ function(vh_add_test_suite name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
+  # gtest_discover_tests unpacks list values three times before set_tests_properties: the
+  # environment's separators are escaped for each of them.
+  string(REPLACE ";" "\\\\\\\\\\\\\\\\;" environment "${VH_TEST_ENV}")
   set(properties
-    ENVIRONMENT "${VH_TEST_ENV}"
+    ENVIRONMENT "${environment}"
     FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
     TIMEOUT 300)
   if(ARG_RESOURCE_LOCK)
