@@ -25,11 +25,10 @@ function(vh_add_test_suite name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
-  # gtest_discover_tests unpacks list values three times before set_tests_properties: the
-  # environment's separators are escaped for each of them.
-  string(REPLACE ";" "\\\\\\\\\\\\\\\\;" environment "${VH_TEST_ENV}")
+  # The test environment goes through env(1): gtest_discover_tests cannot carry a list-valued
+  # ENVIRONMENT property (only its first entry arrives).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${VH_TEST_ENV})
   set(properties
-    ENVIRONMENT "${environment}"
     FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
     TIMEOUT 300)
   if(ARG_RESOURCE_LOCK)

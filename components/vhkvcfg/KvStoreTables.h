@@ -1,0 +1,30 @@
+#pragma once
+// Reading and writing the rows of the store's tables. Each function answers 0 or the table's
+// code; the writers expect the caller's write transaction to run.
+
+#include "components/vhkvcfg/KvRows.h"
+#include "components/vhkvcfg/KvStoreDb.h"
+
+#include <cstdint>
+#include <string>
+
+int ReadMetaRow(CKvStoreDb& db, SKvMetaRow& row);
+
+// Slots 1 to 10.
+int ReadSlot(CKvStoreDb& db, int slot, std::string& text);
+int WriteSlot(CKvStoreDb& db, int slot, const std::string& text);
+
+// Records 0 to 127.
+int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row);
+int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row);
+
+// The first node stored after position `after` (0: the first node) and its position.
+int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position);
+int InsertNode(CKvStoreDb& db, const SKvNodeRow& row);
+int DeleteNodes(CKvStoreDb& db);
+
+int ReadTreeText(CKvStoreDb& db, std::string& text);
+int WriteTreeText(CKvStoreDb& db, const std::string& text);
+
+// Sets every node's parent id from the tree text, seen from root 1.
+int UpdateNodeParents(CKvStoreDb& db);
