@@ -388,22 +388,6 @@ TEST_F(RegistryTest, TwoProcessesWritingTheSameHiveLoseNothing)
     EXPECT_EQ(0, missing);
 }
 
-std::map<std::string, std::string> ParseReport(const std::string& output)
-{
-    std::map<std::string, std::string> report;
-    size_t start = 0;
-    while (start < output.size())
-    {
-        size_t end = output.find('\n', start);
-        std::string line = output.substr(start, end - start);
-        size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            report[line.substr(0, equals)] = line.substr(equals + 1);
-        start = end == std::string::npos ? output.size() : end + 1;
-    }
-    return report;
-}
-
 TEST_F(RegistryTest, HiveThatTheUserMayNotWriteAnswersAccessDenied)
 {
     ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Name", "original"));
@@ -419,7 +403,7 @@ TEST_F(RegistryTest, HiveThatTheUserMayNotWriteAnswersAccessDenied)
     unsetenv("VH_CHILD_REGISTRY");
     chmod(m_roots.GetUserRoot().c_str(), 0755);
     ASSERT_EQ(0, exitCode) << output;
-    std::map<std::string, std::string> report = ParseReport(output);
+    std::map<std::string, std::string> report = ParseChildReport(output);
     const std::map<std::string, std::string> expected = {
         {"open-read", "0"},       {"query", "0"},         {"value", "original"},
         {"set-on-read-key", "5"}, {"open-write", "5"},    {"create-existing-write", "5"},

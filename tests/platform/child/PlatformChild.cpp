@@ -3,6 +3,8 @@
 //   VH_CHILD_ARGS_FILE=<file>  writes its working folder and its arguments, one per line
 //   VH_CHILD_SLEEP=<seconds>   sleeps, to be found and terminated by name
 //   VH_CHILD_REGISTRY=<key>    tries reads and writes on the registry and prints the results
+//   VH_CHILD_HELPERS=<key>     the same through the system helpers
+#include "common/SysHelpers.h"
 #include "platform/Registry.h"
 
 #include <cstdio>
@@ -62,6 +64,22 @@ int TryRegistry(const std::string& keyPath)
     return 0;
 }
 
+int TryHelpers(const std::string& keyPath)
+{
+    const char* key = keyPath.c_str();
+    Report("ensure-existing", EnsureRegKey(HKEY_LOCAL_MACHINE, key));
+    Report("ensure-missing", EnsureRegKey(HKEY_LOCAL_MACHINE, (keyPath + "\\Missing").c_str()));
+    Report("ensure-user", EnsureRegKey(HKEY_CURRENT_USER, key));
+    CVhcString text;
+    std::printf("read-text=%s\n",
+                RegReadText(HKEY_LOCAL_MACHINE, key, "Name", "default", text).GetText());
+    Report("write-text", RegWriteText(HKEY_LOCAL_MACHINE, key, "Name", "changed"));
+    Report("read-number", RegReadNumber(HKEY_LOCAL_MACHINE, key, "Count", 7));
+    Report("write-number", RegWriteNumber(HKEY_LOCAL_MACHINE, key, "Count", 8));
+    Report("write-user-number", RegWriteNumber(HKEY_CURRENT_USER, key, "ClientRID", 8));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,5 +93,7 @@ int main(int argc, char** argv)
     }
     if (const char* keyPath = std::getenv("VH_CHILD_REGISTRY"))
         return TryRegistry(keyPath);
+    if (const char* keyPath = std::getenv("VH_CHILD_HELPERS"))
+        return TryHelpers(keyPath);
     return 2;
 }
