@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
@@ -249,23 +250,35 @@ TEST(SysHelpersProcessTest, FindsAndKillsProcessesByNameIgnoringCase)
     EXPECT_EQ(1, IsProcessRunning("COMMON_TESTS"));
     EXPECT_EQ(0, IsProcessRunning(""));
     EXPECT_EQ(0, IsProcessRunning(nullptr));
+    CTempRoots roots;
+    std::string program = CopyChildProgram(roots.GetSystemRoot(), "VhIisControl");
+    CVhcString name(program.substr(program.find_last_of('/') + 1).c_str());
+    CVhcString upper(name);
+    upper.MakeUpper();
     setenv("VH_CHILD_SLEEP", "120", 1);
-    ASSERT_GT(StartProgram({GetChildProgramPath()}, nullptr), 32);
+    ASSERT_GT(StartProgram({program, "first"}, nullptr), 32);
+    ASSERT_GT(StartProgram({program, "second"}, nullptr), 32);
     unsetenv("VH_CHILD_SLEEP");
-    auto waitFor = [](int expected)
+    auto countRunning = [&]()
     {
-        for (int i = 0; i < 1000 && IsProcessRunning("Vh_Platform_Child") != expected; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return IsProcessRunning("Vh_Platform_Child");
+        std::vector<VhProcessEntry> processes;
+        GetProcessSnapshot(processes);
+        return std::count_if(processes.begin(), processes.end(),
+                             [&](const VhProcessEntry& p) { return p.exeName == name.GetText(); });
     };
-    ASSERT_EQ(1, waitFor(1));
+    for (int i = 0; i < 6000 && countRunning() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(2, countRunning());
+    EXPECT_EQ(1, IsProcessRunning(upper));
     KillProcesses("NoSuchProgram.exe");
     KillProcesses("");
     KillProcesses(nullptr);
-    EXPECT_EQ(1, IsProcessRunning("vh_platform_child")) << "an unknown name kills nothing";
+    EXPECT_EQ(2, countRunning()) << "an unknown name kills nothing";
     EXPECT_EQ(1, IsProcessRunning("common_tests"));
-    KillProcesses("VH_PLATFORM_CHILD");
-    EXPECT_EQ(0, waitFor(0));
+    KillProcesses(upper);
+    for (int i = 0; i < 6000 && IsProcessRunning(name) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(0, IsProcessRunning(name)) << "both ended";
 }
 
 TEST(SysHelpersRandomTest, TheProgramsOwnGenerator)

@@ -3,13 +3,26 @@
 // reading of its "what=result" report lines.
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 inline std::string GetChildProgramPath()
 {
     const char* bin = std::getenv("VH_BIN_DIR");
     return std::string(bin != nullptr ? bin : ".") + "/vh_platform_child";
+}
+
+// A copy of the child program under a name of its own ("<stem>.<pid>.exe") in the folder, so
+// that tests finding or killing processes by name never meet another test's children.
+inline std::string CopyChildProgram(const std::string& folder, const std::string& stem)
+{
+    std::string path = folder + "/" + stem + "." + std::to_string(getpid()) + ".exe";
+    std::filesystem::copy_file(GetChildProgramPath(), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(path, std::filesystem::perms(0755));
+    return path;
 }
 
 inline std::map<std::string, std::string> ParseChildReport(const std::string& output)

@@ -20,7 +20,7 @@ namespace
 // only keeps a broken child from hanging the suite).
 template <typename Condition> bool WaitFor(Condition condition)
 {
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 6000; ++i)
     {
         if (condition())
             return true;
