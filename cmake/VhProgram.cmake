@@ -13,8 +13,10 @@ endfunction()
 # Adds every sub-folder of <folder> that has a CMakeLists.txt.
 function(vh_add_subfolders folder)
   file(GLOB children LIST_DIRECTORIES true ${VH_ROOT}/${folder}/*)
+  # Folders added on their own before (tests/support) are left out.
+  get_property(added DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(child IN LISTS children)
-    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt AND NOT child IN_LIST added)
       get_filename_component(name ${child} NAME)
       add_subdirectory(${child} ${CMAKE_BINARY_DIR}/${folder}/${name})
     endif()

@@ -1,0 +1,48 @@
+#pragma once
+// An ordered list of objects that may own them, refuses duplicates on request and sorts itself
+// by the objects' comparisons.
+
+#include "common/VhcBase.h"
+
+#include <vector>
+
+class CVhcList : public CVhcBase
+{
+public:
+    CVhcList(int ownsItems, const char* name);
+    CVhcList(const CVhcList&) = delete;
+    CVhcList& operator=(const CVhcList&) = delete;
+    ~CVhcList() override;
+
+    // Destroys the nodes, and the items too when the list owns them.
+    int RemoveAll();
+    int GetCount() const;
+    CVhcBase* GetFirst();
+    CVhcBase* GetNext();
+    int Contains(const CVhcBase& probe) const;
+    CVhcBase* Find(const CVhcBase& probe) const;
+    // 0 when a duplicate is refused (or the item is null): the item then stays with the caller.
+    // Restarts an iteration: the next GetNext returns the second item.
+    int Add(CVhcBase* item, int allowDuplicates);
+    // Ascending by IsGreater and IsEqual; not stable for equal items.
+    void Sort();
+    // Clones the other list's items into an owning list; a list that does not own its items
+    // shares them (logged as an assertion failure).
+    CVhcList& CopyFrom(const CVhcList& other);
+
+    int OwnsItems() const { return m_ownsItems; }
+
+private:
+    struct Node
+    {
+        CVhcBase* item;
+        Node* next;
+    };
+
+    std::vector<CVhcBase*> CollectItems() const;
+
+    Node* m_first = nullptr;
+    Node* m_last = nullptr;
+    Node* m_cursor = nullptr;
+    int m_ownsItems;
+};

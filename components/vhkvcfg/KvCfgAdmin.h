@@ -1,0 +1,52 @@
+#pragma once
+// The administration interface of the component library, for kvcfg and tests only (the program
+// goes through IKvCfgStore): create a store, write and read every table verbatim. Data folders
+// are path texts as the program holds them (Windows form, or a POSIX path). Every method answers
+// 0 or a configuration database code; each write is committed when it returns.
+
+#include "components/vhkvcfg/KvExport.h"
+#include "components/vhkvcfg/KvRows.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CKvStoreDb;
+
+class VH_KVCFG_API CKvCfgAdmin
+{
+public:
+    CKvCfgAdmin();
+    CKvCfgAdmin(const CKvCfgAdmin&) = delete;
+    CKvCfgAdmin& operator=(const CKvCfgAdmin&) = delete;
+    ~CKvCfgAdmin();
+
+    // Makes the data folder and its Configuration folder where missing (mode 0770) and a new
+    // store in it (mode 0660) with the version text, 128 empty Web View records, ten empty
+    // slots, no nodes and an empty tree text; the store is then open. 25004 when a store file
+    // exists already.
+    int CreateStore(const std::string& dataFolder, const std::string& version);
+    int OpenStore(const std::string& dataFolder);
+    void CloseStore();
+
+    int ReadMeta(SKvMetaRow& row);
+    int WriteMeta(const SKvMetaRow& row);
+    int GetSlot(int slot, std::string& text);
+    int SetSlot(int slot, const std::string& text);
+    // All 128 records in number order.
+    int ReadWebViews(std::vector<SKvWebViewRow>& rows);
+    int WriteWebView(const SKvWebViewRow& row);
+    // The nodes in stored order.
+    int ReadNodes(std::vector<SKvNodeRow>& rows);
+    // Appends one node as given (ids are not checked for repeats).
+    int AddNode(const SKvNodeRow& row);
+    // Replaces all nodes and the tree text in one transaction.
+    int ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::string& treeText);
+    int GetTreeText(std::string& text);
+    int SetTreeText(const std::string& text);
+
+private:
+    template <class Write> int RunWrite(Write write);
+
+    std::unique_ptr<CKvStoreDb> m_Db;
+};

@@ -1,0 +1,179 @@
+#include "components/vhkvcfg/KvCfgStore.h"
+
+#include "components/vhkvcfg/KvErrorCodes.h"
+#include "components/vhkvcfg/KvFaultHook.h"
+#include "components/vhkvcfg/KvMetaRecord.h"
+#include "components/vhkvcfg/KvNodeRecord.h"
+#include "components/vhkvcfg/KvStoreLocation.h"
+#include "components/vhkvcfg/KvStoreTables.h"
+#include "components/vhkvcfg/KvTextValue.h"
+#include "components/vhkvcfg/KvWebViewRecord.h"
+
+HRESULT CKvCfgStore::Done(int code)
+{
+    m_LastError = code;
+    return S_OK;
+}
+
+template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
+{
+    if (!m_Db.IsOpen())
+        return KV_ERR_NOT_OPENED;
+    int code = m_Db.BeginWrite(failCode);
+    if (code != KV_OK)
+        return code;
+    code = write(m_Db.GetHandle());
+    CountWriteCall();
+    return code;
+}
+
+HRESULT CKvCfgStore::GetLastErrorCode(LONG* code)
+{
+    if (code == nullptr)
+        return E_POINTER;
+    *code = m_LastError;
+    return S_OK;
+}
+
+HRESULT CKvCfgStore::Connect()
+{
+    if (m_Db.IsOpen())
+        return Done(KV_ERR_ALREADY_OPENED);
+    std::string dataFolder = ReadRegistryDataFolder();
+    if (dataFolder.empty())
+        return Done(KV_ERR_LOCATION_NOT_SET);
+    m_NodePosition = -1;
+    return Done(m_Db.Open(MakeStoreFilePath(dataFolder)));
+}
+
+HRESULT CKvCfgStore::Disconnect()
+{
+    if (!m_Db.IsOpen())
+        return Done(KV_OK);
+    // The update code of the last table written would be more precise; the caller reads no
+    // code after Disconnect, so any nonzero code serves.
+    int code = m_Db.Commit(KV_ADVANCED_CODES.update);
+    m_Db.Close();
+    return Done(code);
+}
+
+HRESULT CKvCfgStore::GetMetaRecord(VARIANT* record)
+{
+    if (record == nullptr)
+        return E_POINTER;
+    VariantInit(record);
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    SKvMetaRow row;
+    int code = ReadMetaRow(m_Db.GetHandle(), row);
+    if (code == KV_OK)
+        PutDispatchOut(new CKvMetaRecord(row), record);
+    return Done(code);
+}
+
+HRESULT CKvCfgStore::GetTreeConfig(BSTR* text)
+{
+    if (text == nullptr)
+        return E_POINTER;
+    *text = nullptr;
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    std::string treeText;
+    int code = ReadTreeText(m_Db.GetHandle(), treeText);
+    if (code == KV_OK && FAILED(PutTextOut(treeText, text)))
+        code = KV_ERR_MEMORY;
+    return Done(code);
+}
+
+HRESULT CKvCfgStore::UpdateParents()
+{
+    return Done(RunWrite(KV_NODES_CODES.update, UpdateNodeParents));
+}
+
+HRESULT CKvCfgStore::GetFirstNode(BSTR filter, LONG mode, VARIANT* record)
+{
+    if (record == nullptr)
+        return E_POINTER;
+    VariantInit(record);
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    // Only the whole sequence of nodes is served.
+    if (SysStringLen(filter) != 0 || mode != 0)
+        return Done(KV_NODES_CODES.query);
+    m_NodePosition = 0;
+    return Done(ReadNextNode(record));
+}
+
+HRESULT CKvCfgStore::GetNextNode(VARIANT* record)
+{
+    if (record == nullptr)
+        return E_POINTER;
+    VariantInit(record);
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    if (m_NodePosition < 0)
+        return Done(KV_NODES_CODES.noRecords);
+    return Done(ReadNextNode(record));
+}
+
+int CKvCfgStore::ReadNextNode(VARIANT* record)
+{
+    SKvNodeRow row;
+    int64_t position = 0;
+    int code = ReadNodeAfter(m_Db.GetHandle(), m_NodePosition, row, position);
+    if (code != KV_OK)
+        return code;
+    m_NodePosition = position;
+    PutDispatchOut(new CKvNodeRecord(row), record);
+    return KV_OK;
+}
+
+HRESULT CKvCfgStore::GetAdvancedSetting(LONG slot, BSTR* text)
+{
+    if (text == nullptr)
+        return E_POINTER;
+    *text = nullptr;
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    std::string value;
+    int code = ReadSlot(m_Db.GetHandle(), slot, value);
+    if (code == KV_OK && FAILED(PutTextOut(value, text)))
+        code = KV_ERR_MEMORY;
+    return Done(code);
+}
+
+HRESULT CKvCfgStore::SetAdvancedSetting(LONG slot, BSTR text)
+{
+    std::string value = CComBstr::ToUtf8(text);
+    return Done(RunWrite(KV_ADVANCED_CODES.update,
+                         [&](sqlite3* db) { return WriteSlot(db, slot, value); }));
+}
+
+HRESULT CKvCfgStore::GetWebViewRecord(LONG number, VARIANT* record)
+{
+    if (record == nullptr)
+        return E_POINTER;
+    VariantInit(record);
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    SKvWebViewRow row;
+    int code = ReadWebViewRow(m_Db.GetHandle(), number, row);
+    if (code == KV_OK)
+        PutDispatchOut(new CKvWebViewRecord(row), record);
+    return Done(code);
+}
+
+HRESULT CKvCfgStore::PutWebViewRecord(const VARIANT* record)
+{
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    if (record == nullptr || record->vt != VT_DISPATCH || record->pdispVal == nullptr)
+        return Done(KV_ERR_INVALID_OLE_OBJECT);
+    // Only the record objects this component handed out know their record number.
+    auto* webView = dynamic_cast<CKvWebViewRecord*>(record->pdispVal);
+    if (webView == nullptr)
+        return Done(KV_ERR_INVALID_OLE_OBJECT);
+    const SKvWebViewRow& row = webView->GetRow();
+    return Done(
+        RunWrite(KV_WEB_VIEWS_CODES.update, [&](sqlite3* db) { return WriteWebViewRow(db, row); }));
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The component's main object: the store operations on the SQLite store that the registry names.
+// Connect opens the store; the writes up to Disconnect form one transaction that Disconnect
+// commits. Every call sets the code that GetLastErrorCode reports.
+
+#include "components/vhkvcfg/KvDispatchObject.h"
+#include "components/vhkvcfg/KvStoreDb.h"
+#include "store/KvCfgInterfaces.h"
+
+#include <cstdint>
+
+class CKvCfgStore : public CKvDispatchObject<IKvCfgStore, IID_IKvCfgStore>
+{
+public:
+    HRESULT GetLastErrorCode(LONG* code) override;
+    HRESULT Connect() override;
+    HRESULT Disconnect() override;
+    HRESULT GetMetaRecord(VARIANT* record) override;
+    HRESULT GetTreeConfig(BSTR* text) override;
+    HRESULT UpdateParents() override;
+    HRESULT GetFirstNode(BSTR filter, LONG mode, VARIANT* record) override;
+    HRESULT GetNextNode(VARIANT* record) override;
+    HRESULT GetAdvancedSetting(LONG slot, BSTR* text) override;
+    HRESULT SetAdvancedSetting(LONG slot, BSTR text) override;
+    HRESULT GetWebViewRecord(LONG number, VARIANT* record) override;
+    HRESULT PutWebViewRecord(const VARIANT* record) override;
+
+private:
+    // Records the call's code and answers S_OK, as every method does.
+    HRESULT Done(int code);
+    // Starts the bracket's transaction, lets the write run, counts it for the fault hook.
+    template <class Write> int RunWrite(int failCode, Write write);
+    int ReadNextNode(VARIANT* record);
+
+    CKvStoreDb m_Db;
+    LONG m_LastError = 0;
+    // Position of the node record handed out last; -1 before GetFirstNode.
+    int64_t m_NodePosition = -1;
+};

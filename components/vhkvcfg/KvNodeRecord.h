@@ -1,0 +1,77 @@
+#pragma once
+// A node record object as GetFirstNode and GetNextNode hand it out (read only).
+
+#include "components/vhkvcfg/KvDispatchObject.h"
+#include "components/vhkvcfg/KvRows.h"
+#include "store/KvCfgInterfaces.h"
+
+class CKvNodeRecord : public CKvDispatchObject<IKvNodeRecord, IID_IKvNodeRecord>
+{
+public:
+    explicit CKvNodeRecord(const SKvNodeRow& row) : m_Row(row) {}
+
+    HRESULT get_Id(LONG* value) override;
+    HRESULT get_Name(BSTR* value) override;
+    HRESULT get_Description(BSTR* value) override;
+    HRESULT get_ScanFrequency1(LONG* value) override;
+    HRESULT get_ScanFrequency2(LONG* value) override;
+    HRESULT get_Schedule(BSTR* value) override;
+    HRESULT get_ScanFrequency3(LONG* value) override;
+    HRESULT get_Switch1(VARIANT_BOOL* value) override;
+    HRESULT get_Switch2(VARIANT_BOOL* value) override;
+    HRESULT get_FunctionNumber(LONG* value) override;
+    HRESULT get_Kind(LONG* value) override;
+    HRESULT get_Maintenance(BSTR* value) override;
+    HRESULT get_DependsOn(BSTR* value) override;
+    HRESULT get_Repeat1Enabled(VARIANT_BOOL* value) override;
+    HRESULT get_Repeat1Number(LONG* value) override;
+    HRESULT get_NotificationFlags(BSTR* value) override;
+    HRESULT get_Notification1(BSTR* value) override;
+    HRESULT get_Notification2(BSTR* value) override;
+    HRESULT get_Notification3(BSTR* value) override;
+    HRESULT get_Notification4(BSTR* value) override;
+    HRESULT get_Notification5(BSTR* value) override;
+    HRESULT get_Trap1(BSTR* value) override;
+    HRESULT get_Trap2(BSTR* value) override;
+    HRESULT get_Repeat2Enabled(VARIANT_BOOL* value) override;
+    HRESULT get_Repeat2Number(LONG* value) override;
+    HRESULT get_ProgramFlags(BSTR* value) override;
+    HRESULT get_Program1Text1(BSTR* value) override;
+    HRESULT get_Program2Text1(BSTR* value) override;
+    HRESULT get_Program2Text2(BSTR* value) override;
+    HRESULT get_Program1Text2(BSTR* value) override;
+    HRESULT get_Program2Text3(BSTR* value) override;
+    HRESULT get_Program1Text3(BSTR* value) override;
+    HRESULT get_RestartText2(BSTR* value) override;
+    HRESULT get_RestartText1(BSTR* value) override;
+    HRESULT get_RestartText3(BSTR* value) override;
+    HRESULT get_Uncertain(LONG* value) override;
+    HRESULT get_Switch3(VARIANT_BOOL* value) override;
+    HRESULT get_FunctionFlag1(VARIANT_BOOL* value) override;
+    HRESULT get_FunctionText(BSTR* value) override;
+    HRESULT get_FunctionFlag2(VARIANT_BOOL* value) override;
+    HRESULT get_FunctionFlag3(VARIANT_BOOL* value) override;
+    HRESULT get_Parameter1(BSTR* value) override;
+    HRESULT get_Parameter2(BSTR* value) override;
+    HRESULT get_Parameter3(BSTR* value) override;
+    HRESULT get_Parameter4(BSTR* value) override;
+    HRESULT get_Parameter6(BSTR* value) override;
+    HRESULT get_Parameter5(BSTR* value) override;
+    HRESULT get_Parameter7(BSTR* value) override;
+    HRESULT get_Parameter8(BSTR* value) override;
+    HRESULT get_Parameter9(BSTR* value) override;
+    HRESULT get_Parameter10(BSTR* value) override;
+    HRESULT get_Parameter11(BSTR* value) override;
+    HRESULT get_Parameter12(BSTR* value) override;
+    HRESULT get_Parameter13(BSTR* value) override;
+    HRESULT get_Parameter14(BSTR* value) override;
+    HRESULT get_Parameter15(BSTR* value) override;
+    HRESULT get_Parameter16(BSTR* value) override;
+
+private:
+    HRESULT GetNumber(int field, LONG* value) const;
+    HRESULT GetFlag(int field, VARIANT_BOOL* value) const;
+    HRESULT GetText(int field, BSTR* value) const;
+
+    SKvNodeRow m_Row;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// One prepared SQLite statement; every value is bound as a parameter.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+class CKvSqlStatement
+{
+public:
+    CKvSqlStatement(sqlite3* db, const std::string& sql);
+    CKvSqlStatement(const CKvSqlStatement&) = delete;
+    CKvSqlStatement& operator=(const CKvSqlStatement&) = delete;
+    ~CKvSqlStatement();
+
+    // The result of preparing: SQLITE_OK, or the error (a damaged schema, no database).
+    int GetPrepareResult() const { return m_PrepareResult; }
+    // Parameters count from 1.
+    void BindInt(int index, int64_t value);
+    void BindText(int index, const std::string& text);
+    // SQLITE_ROW, SQLITE_DONE or an error; a statement that did not prepare gives its error.
+    int Step();
+    // Steps to the end and resets, so that it can run again with new values: true when the
+    // statement ran without error.
+    bool Run();
+    // Columns count from 0.
+    int32_t ColumnInt(int index) const;
+    int64_t ColumnInt64(int index) const;
+    std::string ColumnText(int index) const;
+
+private:
+    sqlite3_stmt* m_Statement = nullptr;
+    int m_PrepareResult = SQLITE_OK;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The SQLite connection to one store file: opening with checks, creating, and the write
+// transaction that spans a Connect ... Disconnect bracket.
+
+#include <sqlite3.h>
+
+#include <string>
+
+class CKvStoreDb
+{
+public:
+    CKvStoreDb() = default;
+    CKvStoreDb(const CKvStoreDb&) = delete;
+    CKvStoreDb& operator=(const CKvStoreDb&) = delete;
+    ~CKvStoreDb() { Close(); }
+
+    // Opens an existing store read-write: 25007 missing, 25201 no read/write access,
+    // 25004 not a store (not a database, damaged, tables missing).
+    int Open(const std::string& path);
+    // Makes a new store file (mode 0660) with all tables and the given version; 25004 when the
+    // file exists or cannot be made. The file is removed again when the set-up fails.
+    int Create(const std::string& path, const std::string& version);
+    // Ends the connection; a transaction that was not committed is rolled back.
+    void Close();
+    bool IsOpen() const { return m_Db != nullptr; }
+    sqlite3* GetHandle() const { return m_Db; }
+
+    // Starts the write transaction unless it runs already; failCode when the store stays
+    // locked past the busy timeout or refuses writing.
+    int BeginWrite(int failCode);
+    // Commits the write transaction, if any; failCode when that fails (then nothing is stored).
+    int Commit(int failCode);
+    void Rollback();
+    // Runs a statement without parameters.
+    bool Execute(const char* sql);
+
+private:
+    int Configure();
+    int CheckTables();
+    int MakeSchema(const std::string& version);
+
+    sqlite3* m_Db = nullptr;
+    bool m_Writing = false;
+};

@@ -1,0 +1,222 @@
+#include "components/vhkvcfg/KvStoreTables.h"
+
+#include "components/vhkvcfg/KvErrorCodes.h"
+#include "components/vhkvcfg/KvSqlStatement.h"
+#include "components/vhkvcfg/KvTreeText.h"
+
+#include <vector>
+
+namespace
+{
+constexpr int KV_ROOT_ID = 1;
+
+int CodeForRead(int result, const SKvTableCodes& codes)
+{
+    return result == SQLITE_DONE ? codes.noRecords : codes.query;
+}
+
+std::string NodeColumnList()
+{
+    std::string columns = "ParentId";
+    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+        columns += std::string(", ") + GetNodeField(index).name;
+    return columns;
+}
+
+// Binds a node value: numbers and flags as integers, texts as they are.
+bool BindNodeValue(CKvSqlStatement& statement, int parameter, int field, const std::string& value)
+{
+    if (GetNodeField(field).kind == EKvFieldKind::Text)
+    {
+        statement.BindText(parameter, value);
+        return true;
+    }
+    int32_t number = 0;
+    if (!ParseNodeNumber(value, number))
+        return false;
+    statement.BindInt(parameter, number);
+    return true;
+}
+} // namespace
+
+int ReadMetaRow(sqlite3* db, SKvMetaRow& row)
+{
+    CKvSqlStatement statement(
+        db, "SELECT ConfigVersion, Text2, Number, Text3 FROM MetaSettings ORDER BY Id LIMIT 1");
+    int result = statement.Step();
+    if (result != SQLITE_ROW)
+        return CodeForRead(result, KV_META_CODES);
+    row.configVersion = statement.ColumnText(0);
+    row.text2 = statement.ColumnText(1);
+    row.number = statement.ColumnInt(2);
+    row.text3 = statement.ColumnText(3);
+    return KV_OK;
+}
+
+int WriteMetaRow(sqlite3* db, const SKvMetaRow& row)
+{
+    CKvSqlStatement statement(db, "INSERT INTO MetaSettings (Id, ConfigVersion, Text2, Number, "
+                                  "Text3) VALUES (1, ?, ?, ?, ?) ON CONFLICT (Id) DO UPDATE SET "
+                                  "ConfigVersion = excluded.ConfigVersion, Text2 = "
+                                  "excluded.Text2, Number = excluded.Number, Text3 = "
+                                  "excluded.Text3");
+    statement.BindText(1, row.configVersion);
+    statement.BindText(2, row.text2);
+    statement.BindInt(3, row.number);
+    statement.BindText(4, row.text3);
+    return statement.Run() ? KV_OK : KV_META_CODES.update;
+}
+
+int ReadSlot(sqlite3* db, int slot, std::string& text)
+{
+    if (slot < 1 || slot > 10)
+        return KV_ADVANCED_CODES.noRecords;
+    CKvSqlStatement statement(db, "SELECT Value FROM AdvancedSettings WHERE Slot = ?");
+    statement.BindInt(1, slot);
+    int result = statement.Step();
+    if (result != SQLITE_ROW)
+        return CodeForRead(result, KV_ADVANCED_CODES);
+    text = statement.ColumnText(0);
+    return KV_OK;
+}
+
+int WriteSlot(sqlite3* db, int slot, const std::string& text)
+{
+    if (slot < 1 || slot > 10)
+        return KV_ADVANCED_CODES.update;
+    CKvSqlStatement statement(db, "INSERT INTO AdvancedSettings (Slot, Value) VALUES (?, ?) "
+                                  "ON CONFLICT (Slot) DO UPDATE SET Value = excluded.Value");
+    statement.BindInt(1, slot);
+    statement.BindText(2, text);
+    return statement.Run() ? KV_OK : KV_ADVANCED_CODES.update;
+}
+
+int ReadWebViewRow(sqlite3* db, int number, SKvWebViewRow& row)
+{
+    if (number < 0 || number >= KV_WEB_VIEW_COUNT)
+        return KV_WEB_VIEWS_CODES.noRecords;
+    CKvSqlStatement statement(db, "SELECT Enabled, ShowInIndex, Name, AuxText1, FolderId, "
+                                  "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
+                                  "WHERE Number = ?");
+    statement.BindInt(1, number);
+    int result = statement.Step();
+    if (result != SQLITE_ROW)
+        return CodeForRead(result, KV_WEB_VIEWS_CODES);
+    row.number = number;
+    row.enabled = statement.ColumnInt(0);
+    row.showInIndex = statement.ColumnInt(1);
+    row.name = statement.ColumnText(2);
+    row.auxText1 = statement.ColumnText(3);
+    row.folderId = statement.ColumnInt(4);
+    row.filtersText = statement.ColumnText(5);
+    row.clientRefreshSecs = statement.ColumnInt(6);
+    row.auxText2 = statement.ColumnText(7);
+    return KV_OK;
+}
+
+int WriteWebViewRow(sqlite3* db, const SKvWebViewRow& row)
+{
+    if (row.number < 0 || row.number >= KV_WEB_VIEW_COUNT)
+        return KV_WEB_VIEWS_CODES.update;
+    CKvSqlStatement statement(db, "UPDATE WebViews20 SET Enabled = ?, ShowInIndex = ?, Name = ?, "
+                                  "AuxText1 = ?, FolderId = ?, FiltersText = ?, "
+                                  "ClientRefreshSecs = ?, AuxText2 = ? WHERE Number = ?");
+    statement.BindInt(1, row.enabled);
+    statement.BindInt(2, row.showInIndex);
+    statement.BindText(3, row.name);
+    statement.BindText(4, row.auxText1);
+    statement.BindInt(5, row.folderId);
+    statement.BindText(6, row.filtersText);
+    statement.BindInt(7, row.clientRefreshSecs);
+    statement.BindText(8, row.auxText2);
+    statement.BindInt(9, row.number);
+    if (!statement.Run())
+        return KV_WEB_VIEWS_CODES.update;
+    return sqlite3_changes(db) == 1 ? KV_OK : KV_WEB_VIEWS_CODES.noRecords;
+}
+
+int ReadNodeAfter(sqlite3* db, int64_t after, SKvNodeRow& row, int64_t& position)
+{
+    CKvSqlStatement statement(db, "SELECT Seq, " + NodeColumnList() +
+                                      " FROM Nodes WHERE Seq > ? ORDER BY Seq LIMIT 1");
+    statement.BindInt(1, after);
+    int result = statement.Step();
+    if (result != SQLITE_ROW)
+        return CodeForRead(result, KV_NODES_CODES);
+    position = statement.ColumnInt64(0);
+    row.parentId = statement.ColumnInt(1);
+    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+    {
+        row.values[index] = GetNodeField(index).kind == EKvFieldKind::Text
+                                ? statement.ColumnText(index + 2)
+                                : std::to_string(statement.ColumnInt(index + 2));
+    }
+    return KV_OK;
+}
+
+int InsertNode(sqlite3* db, const SKvNodeRow& row)
+{
+    std::string sql = "INSERT INTO Nodes (" + NodeColumnList() + ") VALUES (?";
+    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+        sql += ", ?";
+    CKvSqlStatement statement(db, sql + ")");
+    statement.BindInt(1, row.parentId);
+    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+    {
+        if (!BindNodeValue(statement, index + 2, index, row.values[index]))
+            return KV_ERR_NODES_INSERT;
+    }
+    return statement.Run() ? KV_OK : KV_ERR_NODES_INSERT;
+}
+
+int DeleteNodes(sqlite3* db)
+{
+    CKvSqlStatement statement(db, "DELETE FROM Nodes");
+    return statement.Run() ? KV_OK : KV_ERR_NODES_DELETE;
+}
+
+int ReadTreeText(sqlite3* db, std::string& text)
+{
+    CKvSqlStatement statement(db, "SELECT TreeText FROM Tree ORDER BY Id LIMIT 1");
+    int result = statement.Step();
+    if (result != SQLITE_ROW)
+        return CodeForRead(result, KV_TREE_CODES);
+    text = statement.ColumnText(0);
+    return KV_OK;
+}
+
+int WriteTreeText(sqlite3* db, const std::string& text)
+{
+    CKvSqlStatement statement(db, "INSERT INTO Tree (Id, TreeText) VALUES (1, ?) ON CONFLICT "
+                                  "(Id) DO UPDATE SET TreeText = excluded.TreeText");
+    statement.BindText(1, text);
+    return statement.Run() ? KV_OK : KV_TREE_CODES.update;
+}
+
+int UpdateNodeParents(sqlite3* db)
+{
+    std::string treeText;
+    int code = ReadTreeText(db, treeText);
+    if (code != KV_OK)
+        return code;
+    std::map<int32_t, int32_t> parents = ComputeTreeParents(treeText, KV_ROOT_ID);
+    std::vector<int32_t> ids;
+    {
+        CKvSqlStatement select(db, "SELECT DISTINCT Id FROM Nodes");
+        int result = select.Step();
+        for (; result == SQLITE_ROW; result = select.Step())
+            ids.push_back(select.ColumnInt(0));
+        if (result != SQLITE_DONE)
+            return KV_NODES_CODES.query;
+    }
+    CKvSqlStatement update(db, "UPDATE Nodes SET ParentId = ? WHERE Id = ?");
+    for (int32_t id : ids)
+    {
+        auto found = parents.find(id);
+        update.BindInt(1, found == parents.end() ? 0 : found->second);
+        update.BindInt(2, id);
+        if (!update.Run())
+            return KV_NODES_CODES.update;
+    }
+    return KV_OK;
+}

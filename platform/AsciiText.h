@@ -1,0 +1,11 @@
+#pragma once
+// ASCII-only case folding, as the program compares names.
+
+#include <string>
+#include <string_view>
+
+char ToLowerAscii(char c);
+std::string ToLowerAscii(std::string_view text);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Windows wildcards: '*' any run, '?' one character; letters compared ignoring case.
+bool MatchesWildcard(std::string_view pattern, std::string_view name);

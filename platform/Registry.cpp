@@ -1,0 +1,328 @@
+#include "platform/Registry.h"
+
+#include "platform/FileLock.h"
+#include "platform/Paths.h"
+#include "platform/PosixFiles.h"
+#include "platform/RegHive.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+// An open key: its hive, its path below the root and the rights it was opened with.
+struct VhRegKey
+{
+    int hive;
+    std::string path;
+    REGSAM sam;
+};
+
+namespace
+{
+
+enum Hive
+{
+    kClassesRoot,
+    kCurrentUser,
+    kLocalMachine,
+    kHiveCount
+};
+
+constexpr REGSAM kWriteRights = KEY_SET_VALUE | KEY_CREATE_SUB_KEY | 0x0020 /* create link */ |
+                                0x00010000 /* delete */ | 0x000C0000 /* write DAC, owner */;
+
+const char* const kRootNames[kHiveCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
+                                            "HKEY_LOCAL_MACHINE"};
+const char* const kFileNames[kHiveCount] = {"HKCR.reg", "HKCU.reg", "HKLM.reg"};
+
+std::mutex g_handlesLock;
+std::map<HKEY, std::unique_ptr<VhRegKey>> g_handles;
+
+bool IsUserHive(int hive)
+{
+    return hive == kCurrentUser;
+}
+
+std::string GetHiveFolder(int hive)
+{
+    return IsUserHive(hive) ? GetUserRoot() : GetSystemRoot();
+}
+
+std::string GetHivePath(int hive)
+{
+    return GetHiveFolder(hive) + "/" + kFileNames[hive];
+}
+
+// The user's hive is private to the user; the machine hives are readable by all.
+mode_t GetHiveMode(int hive)
+{
+    return IsUserHive(hive) ? 0600 : 0644;
+}
+
+LONG ErrnoToError(int error)
+{
+    switch (error)
+    {
+    case 0:
+        return ERROR_SUCCESS;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return ERROR_ACCESS_DENIED;
+    case ENOMEM:
+        return ERROR_NOT_ENOUGH_MEMORY;
+    default:
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+// Finds the hive and the full key path of a root or open key joined with a subkey.
+LONG ResolveKey(HKEY key, LPCSTR subKey, int& hive, std::string& path, REGSAM& sam)
+{
+    ULONG_PTR value = reinterpret_cast<ULONG_PTR>(key);
+    if (value >= 0x80000000u && value < 0x80000000u + kHiveCount)
+    {
+        hive = static_cast<int>(value - 0x80000000u);
+        path.clear();
+        sam = KEY_ALL_ACCESS;
+    }
+    else
+    {
+        std::lock_guard<std::mutex> guard(g_handlesLock);
+        if (g_handles.count(key) == 0)
+            return ERROR_INVALID_HANDLE;
+        hive = key->hive;
+        path = key->path;
+        sam = key->sam;
+    }
+    std::string below = CRegHive::NormalizePath(subKey != nullptr ? subKey : "");
+    if (!below.empty())
+        path = path.empty() ? below : path + "\\" + below;
+    return ERROR_SUCCESS;
+}
+
+// A missing hive file is an empty hive; a hive that cannot be parsed is reported damaged.
+LONG LoadHive(int hive, CRegHive& content)
+{
+    std::string text;
+    int error = ReadFileBytes(GetHivePath(hive), text);
+    if (error == ENOENT)
+        return ERROR_SUCCESS;
+    if (error != 0)
+        return ErrnoToError(error);
+    return content.Parse(text) ? ERROR_SUCCESS : ERROR_BADDB;
+}
+
+LONG CheckMayWrite(int hive)
+{
+    return MayReplaceFile(GetHivePath(hive)) ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+}
+
+// Runs a change on the hive under its lock file, reading the file inside the lock so that
+// concurrent writers lose nothing; the file is replaced atomically, and only when the change
+// reports that it changed something.
+LONG ModifyHive(int hive, const std::function<LONG(CRegHive&, bool&)>& change)
+{
+    if (LONG error = CheckMayWrite(hive))
+        return error;
+    std::string path = GetHivePath(hive);
+    if (int error = MakeFolders(GetHiveFolder(hive), IsUserHive(hive) ? 0700 : 0755))
+        return ErrnoToError(error);
+    CFileLock lock;
+    if (int error = lock.Acquire(path + ".lock", GetHiveMode(hive)))
+        return ErrnoToError(error);
+    CRegHive content(kRootNames[hive]);
+    if (LONG error = LoadHive(hive, content))
+        return error;
+    bool changed = false;
+    if (LONG error = change(content, changed))
+        return error;
+    if (!changed)
+        return ERROR_SUCCESS;
+    return ErrnoToError(ReplaceFileAtomically(path, content.Format(), GetHiveMode(hive)));
+}
+
+HKEY NewHandle(int hive, const std::string& path, REGSAM sam)
+{
+    auto handle = std::make_unique<VhRegKey>(VhRegKey{hive, path, sam});
+    HKEY key = handle.get();
+    std::lock_guard<std::mutex> guard(g_handlesLock);
+    g_handles.emplace(key, std::move(handle));
+    return key;
+}
+
+bool WantsWrite(REGSAM sam)
+{
+    return (sam & kWriteRights) != 0;
+}
+
+// Converts the caller's bytes into a stored value; texts end at their first NUL.
+LONG MakeValue(LPCSTR name, DWORD type, const BYTE* data, DWORD size, VhRegValue& value)
+{
+    if (data == nullptr && size != 0)
+        return ERROR_INVALID_PARAMETER;
+    if (type == REG_DWORD && size != 4)
+        return ERROR_INVALID_PARAMETER;
+    value.name = name != nullptr ? name : "";
+    value.type = type;
+    value.data.assign(reinterpret_cast<const char*>(data), size);
+    if (type == REG_SZ || type == REG_EXPAND_SZ)
+        value.data = value.data.substr(0, value.data.find('\0'));
+    return ERROR_SUCCESS;
+}
+
+// The bytes that a query hands out: texts with their ending NUL.
+std::string GetValueBytes(const VhRegValue& value)
+{
+    if (value.type == REG_SZ || value.type == REG_EXPAND_SZ)
+        return value.data + '\0';
+    return value.data;
+}
+
+} // namespace
+
+LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM sam, HKEY* result)
+{
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    int hive;
+    std::string path;
+    REGSAM parentSam;
+    if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
+        return error;
+    CRegHive content(kRootNames[hive]);
+    if (LONG error = LoadHive(hive, content))
+        return error;
+    if (!content.HasKey(path))
+        return ERROR_FILE_NOT_FOUND;
+    if (WantsWrite(sam))
+    {
+        if (LONG error = CheckMayWrite(hive))
+            return error;
+    }
+    *result = NewHandle(hive, path, sam);
+    return ERROR_SUCCESS;
+}
+
+LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM sam, void*, HKEY* result,
+                     DWORD* disposition)
+{
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    int hive;
+    std::string path;
+    REGSAM parentSam;
+    if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
+        return error;
+    CRegHive content(kRootNames[hive]);
+    if (LONG error = LoadHive(hive, content))
+        return error;
+    bool created = false;
+    LONG error = ERROR_SUCCESS;
+    if (!content.HasKey(path))
+    {
+        error = ModifyHive(hive,
+                           [&](CRegHive& hiveContent, bool& changed)
+                           {
+                               created = changed = hiveContent.CreateKey(path);
+                               return ERROR_SUCCESS;
+                           });
+    }
+    else if (WantsWrite(sam))
+        error = CheckMayWrite(hive);
+    if (error != ERROR_SUCCESS)
+        return error;
+    if (disposition != nullptr)
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    *result = NewHandle(hive, path, sam);
+    return ERROR_SUCCESS;
+}
+
+LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size)
+{
+    if (data != nullptr && size == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    int hive;
+    std::string path;
+    REGSAM sam;
+    if (LONG error = ResolveKey(key, nullptr, hive, path, sam))
+        return error;
+    if ((sam & KEY_QUERY_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    CRegHive content(kRootNames[hive]);
+    if (LONG error = LoadHive(hive, content))
+        return error;
+    if (!content.HasKey(path))
+        return ERROR_KEY_DELETED;
+    const VhRegValue* value = content.FindValue(path, name != nullptr ? name : "");
+    if (value == nullptr)
+        return ERROR_FILE_NOT_FOUND;
+    std::string bytes = GetValueBytes(*value);
+    if (type != nullptr)
+        *type = value->type;
+    if (size == nullptr)
+        return ERROR_SUCCESS;
+    DWORD available = *size;
+    *size = static_cast<DWORD>(bytes.size());
+    if (data == nullptr)
+        return ERROR_SUCCESS;
+    if (available < bytes.size())
+        return ERROR_MORE_DATA;
+    std::memcpy(data, bytes.data(), bytes.size());
+    return ERROR_SUCCESS;
+}
+
+LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD size)
+{
+    int hive;
+    std::string path;
+    REGSAM sam;
+    if (LONG error = ResolveKey(key, nullptr, hive, path, sam))
+        return error;
+    if ((sam & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    VhRegValue value;
+    if (LONG error = MakeValue(name, type, data, size, value))
+        return error;
+    return ModifyHive(hive,
+                      [&](CRegHive& content, bool& changed)
+                      {
+                          if (!content.HasKey(path))
+                              return ERROR_KEY_DELETED;
+                          content.SetValue(path, value);
+                          changed = true;
+                          return ERROR_SUCCESS;
+                      });
+}
+
+LONG RegDeleteValueA(HKEY key, LPCSTR name)
+{
+    int hive;
+    std::string path;
+    REGSAM sam;
+    if (LONG error = ResolveKey(key, nullptr, hive, path, sam))
+        return error;
+    if ((sam & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    return ModifyHive(hive,
+                      [&](CRegHive& content, bool& changed)
+                      {
+                          changed = content.DeleteValue(path, name != nullptr ? name : "");
+                          return changed ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+                      });
+}
+
+LONG RegCloseKey(HKEY key)
+{
+    ULONG_PTR value = reinterpret_cast<ULONG_PTR>(key);
+    if (value >= 0x80000000u && value < 0x80000000u + kHiveCount)
+        return ERROR_SUCCESS;
+    std::lock_guard<std::mutex> guard(g_handlesLock);
+    return g_handles.erase(key) == 0 ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
+}

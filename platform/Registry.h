@@ -1,0 +1,15 @@
+#pragma once
+// The registry functions the program calls, over hive files in the registry export format:
+// HKLM.reg and HKCR.reg in the system root, HKCU.reg in the user root.
+
+#include "platform/WinTypes.h"
+
+LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM sam, HKEY* result);
+LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR cls, DWORD options, REGSAM sam,
+                     void* security, HKEY* result, DWORD* disposition);
+// A null or empty name is the key's default value ("@" in the file).
+LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size);
+LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD size);
+LONG RegDeleteValueA(HKEY key, LPCSTR name);
+LONG RegCloseKey(HKEY key);

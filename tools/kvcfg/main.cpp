@@ -1,0 +1,290 @@
+// kvcfg: the administrator's tool over the configuration store (see README.md).
+
+#include "components/vhkvcfg/KvCfgAdmin.h"
+#include "components/vhkvcfg/KvStoreLocation.h"
+#include "tools/kvcfg/KvcfgImport.h"
+#include "tools/kvcfg/KvcfgLine.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+constexpr int KVCFG_EXIT_FAILED = 1;
+constexpr int KVCFG_EXIT_USAGE = 2;
+
+const char* const g_usage =
+    "usage: kvcfg [--data-folder PATH] COMMAND [ARGUMENTS]\n"
+    "  create [--version TEXT]   make a new store (configuration version 861 by default)\n"
+    "  import FILE               replace all nodes and the tree text from a node file\n"
+    "  set-tree TEXT             set the tree text verbatim\n"
+    "  get-tree                  print the tree text\n"
+    "  set-slot N TEXT           set settings slot N (1-10)\n"
+    "  get-slot N                print settings slot N\n"
+    "  list-webviews             print the 128 Web View records\n"
+    "  dump-nodes                print every node with all its properties\n"
+    "  show-meta                 print the meta record (configuration version first)\n"
+    "Without --data-folder the store of the data folder that the registry names is used.\n";
+
+struct SKvcfgContext
+{
+    std::string dataFolder;
+    std::vector<std::string> arguments; // after the command
+    CKvCfgAdmin admin;
+};
+
+int Usage(const std::string& message)
+{
+    fprintf(stderr, "kvcfg: %s\n%s", message.c_str(), g_usage);
+    return KVCFG_EXIT_USAGE;
+}
+
+// Prints what a store code means for the administrator.
+int Failed(const SKvcfgContext& context, int code)
+{
+    std::string store = MakeStorePathText(context.dataFolder);
+    switch (code)
+    {
+    case 25007:
+        fprintf(stderr, "kvcfg: error %d: the store %s does not exist (make it with create)\n",
+                code, store.c_str());
+        break;
+    case 25201:
+        fprintf(stderr, "kvcfg: error %d: no read/write access to the store %s\n", code,
+                store.c_str());
+        break;
+    case 25004:
+        fprintf(stderr,
+                "kvcfg: error %d: %s cannot be opened as a store (not a database, damaged or "
+                "locked), or a new one cannot be made there\n",
+                code, store.c_str());
+        break;
+    default:
+        fprintf(stderr, "kvcfg: error %d: the store %s refused the operation\n", code,
+                store.c_str());
+        break;
+    }
+    return KVCFG_EXIT_FAILED;
+}
+
+int Finish(const SKvcfgContext& context, int code)
+{
+    return code == 0 ? 0 : Failed(context, code);
+}
+
+bool ParseSlot(const std::string& text, int& slot)
+{
+    int32_t number = 0;
+    if (!ParseNodeNumber(text, number) || number < 1 || number > 10)
+        return false;
+    slot = number;
+    return true;
+}
+
+int RunCreate(SKvcfgContext& context)
+{
+    std::string version = "861";
+    const std::vector<std::string>& args = context.arguments;
+    if (args.size() == 2 && args[0] == "--version")
+        version = args[1];
+    else if (!args.empty())
+        return Usage("create takes only --version TEXT");
+    struct stat info;
+    if (stat(MakeStoreFilePath(context.dataFolder).c_str(), &info) == 0)
+    {
+        fprintf(stderr, "kvcfg: a store exists already at %s; nothing changed\n",
+                MakeStorePathText(context.dataFolder).c_str());
+        return KVCFG_EXIT_FAILED;
+    }
+    return Finish(context, context.admin.CreateStore(context.dataFolder, version));
+}
+
+int RunImport(SKvcfgContext& context)
+{
+    if (context.arguments.size() != 1)
+        return Usage("import takes one node file");
+    std::ifstream input(context.arguments[0], std::ios::binary);
+    if (!input)
+    {
+        fprintf(stderr, "kvcfg: cannot read %s\n", context.arguments[0].c_str());
+        return KVCFG_EXIT_FAILED;
+    }
+    CKvcfgImport import;
+    std::string error;
+    if (!import.Read(input, error))
+    {
+        fprintf(stderr, "kvcfg: %s: %s (nothing imported)\n", context.arguments[0].c_str(),
+                error.c_str());
+        return KVCFG_EXIT_FAILED;
+    }
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.ReplaceNodes(import.GetRows(), import.MakeTree());
+    if (code == 0)
+        printf("imported %zu nodes\n", import.GetRows().size());
+    return Finish(context, code);
+}
+
+int RunSetTree(SKvcfgContext& context)
+{
+    if (context.arguments.size() != 1)
+        return Usage("set-tree takes one text");
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.SetTreeText(context.arguments[0]);
+    return Finish(context, code);
+}
+
+int RunGetTree(SKvcfgContext& context)
+{
+    if (!context.arguments.empty())
+        return Usage("get-tree takes no arguments");
+    std::string text;
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.GetTreeText(text);
+    if (code == 0)
+        printf("%s\n", text.c_str());
+    return Finish(context, code);
+}
+
+int RunSetSlot(SKvcfgContext& context)
+{
+    int slot = 0;
+    if (context.arguments.size() != 2 || !ParseSlot(context.arguments[0], slot))
+        return Usage("set-slot takes a slot number 1-10 and a text");
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.SetSlot(slot, context.arguments[1]);
+    return Finish(context, code);
+}
+
+int RunGetSlot(SKvcfgContext& context)
+{
+    int slot = 0;
+    if (context.arguments.size() != 1 || !ParseSlot(context.arguments[0], slot))
+        return Usage("get-slot takes a slot number 1-10");
+    std::string text;
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.GetSlot(slot, text);
+    if (code == 0)
+        fwrite((text + "\n").data(), 1, text.size() + 1, stdout);
+    return Finish(context, code);
+}
+
+int RunListWebViews(SKvcfgContext& context)
+{
+    if (!context.arguments.empty())
+        return Usage("list-webviews takes no arguments");
+    std::vector<SKvWebViewRow> rows;
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.ReadWebViews(rows);
+    for (const SKvWebViewRow& row : code == 0 ? rows : std::vector<SKvWebViewRow>())
+    {
+        printf("number=%d Enabled=%d ShowInIndex=%d Name=%s AuxText1=%s FolderId=%d "
+               "FiltersText=%s ClientRefreshSecs=%d AuxText2=%s\n",
+               row.number, row.enabled, row.showInIndex, QuoteKvcfgValue(row.name).c_str(),
+               QuoteKvcfgValue(row.auxText1).c_str(), row.folderId,
+               QuoteKvcfgValue(row.filtersText).c_str(), row.clientRefreshSecs,
+               QuoteKvcfgValue(row.auxText2).c_str());
+    }
+    return Finish(context, code);
+}
+
+// One node in the import format, so that a dump can be imported again.
+std::string FormatNode(const SKvNodeRow& row)
+{
+    std::string line = "Id=" + row.values[KV_NODE_ID] + " Kind=" + row.values[KV_NODE_KIND] +
+                       " Name=" + QuoteKvcfgValue(row.values[KV_NODE_NAME]) +
+                       " parent=" + std::to_string(row.parentId);
+    for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
+    {
+        if (field != KV_NODE_ID && field != KV_NODE_KIND && field != KV_NODE_NAME)
+            line += std::string(" ") + GetNodeField(field).name + "=" +
+                    QuoteKvcfgValue(row.values[field]);
+    }
+    return line;
+}
+
+int RunDumpNodes(SKvcfgContext& context)
+{
+    if (!context.arguments.empty())
+        return Usage("dump-nodes takes no arguments");
+    std::vector<SKvNodeRow> rows;
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.ReadNodes(rows);
+    for (const SKvNodeRow& row : code == 0 ? rows : std::vector<SKvNodeRow>())
+        printf("%s\n", FormatNode(row).c_str());
+    return Finish(context, code);
+}
+
+int RunShowMeta(SKvcfgContext& context)
+{
+    if (!context.arguments.empty())
+        return Usage("show-meta takes no arguments");
+    SKvMetaRow row;
+    int code = context.admin.OpenStore(context.dataFolder);
+    if (code == 0)
+        code = context.admin.ReadMeta(row);
+    if (code == 0)
+        printf("ConfigVersion=%s Text2=%s Number=%d Text3=%s\n",
+               QuoteKvcfgValue(row.configVersion).c_str(), QuoteKvcfgValue(row.text2).c_str(),
+               row.number, QuoteKvcfgValue(row.text3).c_str());
+    return Finish(context, code);
+}
+
+struct SKvcfgCommand
+{
+    const char* name;
+    int (*run)(SKvcfgContext& context);
+};
+
+const SKvcfgCommand g_commands[] = {
+    {"create", RunCreate},
+    {"import", RunImport},
+    {"set-tree", RunSetTree},
+    {"get-tree", RunGetTree},
+    {"set-slot", RunSetSlot},
+    {"get-slot", RunGetSlot},
+    {"list-webviews", RunListWebViews},
+    {"dump-nodes", RunDumpNodes},
+    {"show-meta", RunShowMeta},
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SKvcfgContext context;
+    int next = 1;
+    bool folderGiven = false;
+    if (next + 1 < argc && strcmp(argv[next], "--data-folder") == 0)
+    {
+        context.dataFolder = argv[next + 1];
+        folderGiven = true;
+        next += 2;
+    }
+    if (next >= argc)
+        return Usage("no command");
+    std::string command = argv[next++];
+    context.arguments.assign(argv + next, argv + argc);
+    if (!folderGiven)
+        context.dataFolder = ReadRegistryDataFolder();
+    if (context.dataFolder.empty())
+        return Usage(folderGiven ? "the data folder is empty"
+                                 : "no data folder: pass --data-folder PATH or set "
+                                   "ProgDataFolder in the registry");
+    for (const SKvcfgCommand& entry : g_commands)
+    {
+        if (command == entry.name)
+            return entry.run(context);
+    }
+    return Usage("unknown command " + command);
+}
