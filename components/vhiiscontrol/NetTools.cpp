@@ -69,10 +69,13 @@ private:
     int m_fd;
 };
 
-bool IsWildcard(const std::string& address)
+// Where to knock for a site that listens on the address: its loopback for "all addresses".
+std::string ConnectAddress(const std::string& address)
 {
     const std::string bare = StripBrackets(address);
-    return bare.empty() || bare == "0.0.0.0" || bare == "::" || bare == "*";
+    if (bare.empty() || bare == "0.0.0.0" || bare == "*")
+        return "127.0.0.1";
+    return bare == "::" ? "::1" : bare;
 }
 
 bool IsLoopbackOrOwnAddress(const std::string& host)
@@ -155,7 +158,7 @@ bool IsPortInUse(const std::string& address, long port)
 bool WaitForPort(const std::string& address, long port, int timeoutMs)
 {
     SocketAddress target;
-    if (!MakeAddress(IsWildcard(address) ? "127.0.0.1" : address, port, target))
+    if (!MakeAddress(ConnectAddress(address), port, target))
         return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;)

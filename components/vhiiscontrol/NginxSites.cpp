@@ -11,8 +11,8 @@
 namespace
 {
 constexpr size_t kMaxNameLength = 100;
-constexpr int kNginxTimeoutMs = 5000;
-constexpr int kServeTimeoutMs = 4000;
+constexpr int kNginxTimeoutMs = 3000;
+constexpr int kServeTimeoutMs = 3000;
 
 bool IsNameCharacter(unsigned char c)
 {
