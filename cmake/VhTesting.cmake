@@ -25,8 +25,10 @@ function(vh_add_test_suite name)
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
   endif()
+  # The test environment goes through env(1): gtest_discover_tests cannot carry a list-valued
+  # ENVIRONMENT property (only its first entry arrives).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${VH_TEST_ENV})
   set(properties
-    ENVIRONMENT "${VH_TEST_ENV}"
     FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
     TIMEOUT 300)
   if(ARG_RESOURCE_LOCK)

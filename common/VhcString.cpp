@@ -1,5 +1,7 @@
 #include "common/VhcString.h"
 
+#include "platform/Unicode.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +59,11 @@ CVhcString::CVhcString() = default;
 
 CVhcString::CVhcString(const char* text) : m_text(OrEmpty(text)) {}
 
+CVhcString::CVhcString(const WCHAR* text)
+{
+    Assign(text);
+}
+
 CVhcString::CVhcString(int number)
 {
     Assign(number);
@@ -107,6 +114,25 @@ CVhcString& CVhcString::Assign(const CVhcString& other)
 {
     if (this != &other)
         SetText(std::string(other.m_text));
+    return *this;
+}
+
+CVhcString& CVhcString::Assign(const WCHAR* const& text)
+{
+    if (!text)
+        return Assign("");
+    std::size_t length = 0;
+    while (text[length])
+        ++length;
+    // One UTF-16 unit takes at most 3 bytes; a text beyond the converter's int sizes is refused.
+    if (length > static_cast<std::size_t>(INT_MAX - 1) / 3)
+        return Assign("");
+    const int units = static_cast<int>(length);
+    std::string converted(length * 3 + 1, '\0');
+    const int written =
+        WideCharToMultiByte(CP_ACP, 0, text, units, converted.data(), units * 3, nullptr, nullptr);
+    converted.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    SetText(std::move(converted));
     return *this;
 }
 

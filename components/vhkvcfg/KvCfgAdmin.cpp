@@ -42,7 +42,7 @@ template <class Write> int CKvCfgAdmin::RunWrite(Write write)
     int code = m_Db->BeginWrite(KV_ERR_CANNOT_OPEN);
     if (code != KV_OK)
         return code;
-    code = write(m_Db->GetHandle());
+    code = write(*m_Db);
     if (code != KV_OK)
     {
         m_Db->Rollback();
@@ -73,24 +73,19 @@ int CKvCfgAdmin::ReadMeta(SKvMetaRow& row)
 {
     if (!m_Db->IsOpen())
         return KV_ERR_NOT_OPENED;
-    return ReadMetaRow(m_Db->GetHandle(), row);
-}
-
-int CKvCfgAdmin::WriteMeta(const SKvMetaRow& row)
-{
-    return RunWrite([&](sqlite3* db) { return WriteMetaRow(db, row); });
+    return ReadMetaRow(*m_Db, row);
 }
 
 int CKvCfgAdmin::GetSlot(int slot, std::string& text)
 {
     if (!m_Db->IsOpen())
         return KV_ERR_NOT_OPENED;
-    return ReadSlot(m_Db->GetHandle(), slot, text);
+    return ReadSlot(*m_Db, slot, text);
 }
 
 int CKvCfgAdmin::SetSlot(int slot, const std::string& text)
 {
-    return RunWrite([&](sqlite3* db) { return WriteSlot(db, slot, text); });
+    return RunWrite([&](CKvStoreDb& db) { return WriteSlot(db, slot, text); });
 }
 
 int CKvCfgAdmin::ReadWebViews(std::vector<SKvWebViewRow>& rows)
@@ -100,7 +95,7 @@ int CKvCfgAdmin::ReadWebViews(std::vector<SKvWebViewRow>& rows)
     rows.assign(KV_WEB_VIEW_COUNT, SKvWebViewRow());
     for (int number = 0; number < KV_WEB_VIEW_COUNT; ++number)
     {
-        int code = ReadWebViewRow(m_Db->GetHandle(), number, rows[number]);
+        int code = ReadWebViewRow(*m_Db, number, rows[number]);
         if (code != KV_OK)
             return code;
     }
@@ -109,7 +104,7 @@ int CKvCfgAdmin::ReadWebViews(std::vector<SKvWebViewRow>& rows)
 
 int CKvCfgAdmin::WriteWebView(const SKvWebViewRow& row)
 {
-    return RunWrite([&](sqlite3* db) { return WriteWebViewRow(db, row); });
+    return RunWrite([&](CKvStoreDb& db) { return WriteWebViewRow(db, row); });
 }
 
 int CKvCfgAdmin::ReadNodes(std::vector<SKvNodeRow>& rows)
@@ -121,7 +116,7 @@ int CKvCfgAdmin::ReadNodes(std::vector<SKvNodeRow>& rows)
     for (;;)
     {
         SKvNodeRow row;
-        int code = ReadNodeAfter(m_Db->GetHandle(), position, row, position);
+        int code = ReadNodeAfter(*m_Db, position, row, position);
         if (code == KV_NODES_CODES.noRecords)
             return KV_OK;
         if (code != KV_OK)
@@ -132,13 +127,13 @@ int CKvCfgAdmin::ReadNodes(std::vector<SKvNodeRow>& rows)
 
 int CKvCfgAdmin::AddNode(const SKvNodeRow& row)
 {
-    return RunWrite([&](sqlite3* db) { return InsertNode(db, row); });
+    return RunWrite([&](CKvStoreDb& db) { return InsertNode(db, row); });
 }
 
 int CKvCfgAdmin::ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::string& treeText)
 {
     return RunWrite(
-        [&](sqlite3* db)
+        [&](CKvStoreDb& db)
         {
             int code = DeleteNodes(db);
             for (size_t index = 0; code == KV_OK && index < rows.size(); ++index)
@@ -151,10 +146,10 @@ int CKvCfgAdmin::GetTreeText(std::string& text)
 {
     if (!m_Db->IsOpen())
         return KV_ERR_NOT_OPENED;
-    return ReadTreeText(m_Db->GetHandle(), text);
+    return ReadTreeText(*m_Db, text);
 }
 
 int CKvCfgAdmin::SetTreeText(const std::string& text)
 {
-    return RunWrite([&](sqlite3* db) { return WriteTreeText(db, text); });
+    return RunWrite([&](CKvStoreDb& db) { return WriteTreeText(db, text); });
 }

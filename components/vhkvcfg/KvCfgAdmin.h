@@ -30,7 +30,6 @@ public:
     void CloseStore();
 
     int ReadMeta(SKvMetaRow& row);
-    int WriteMeta(const SKvMetaRow& row);
     int GetSlot(int slot, std::string& text);
     int SetSlot(int slot, const std::string& text);
     // All 128 records in number order.

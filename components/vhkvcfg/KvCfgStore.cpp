@@ -22,7 +22,7 @@ template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
     int code = m_Db.BeginWrite(failCode);
     if (code != KV_OK)
         return code;
-    code = write(m_Db.GetHandle());
+    code = write(m_Db);
     CountWriteCall();
     return code;
 }
@@ -65,7 +65,7 @@ HRESULT CKvCfgStore::GetMetaRecord(VARIANT* record)
     if (!m_Db.IsOpen())
         return Done(KV_ERR_NOT_OPENED);
     SKvMetaRow row;
-    int code = ReadMetaRow(m_Db.GetHandle(), row);
+    int code = ReadMetaRow(m_Db, row);
     if (code == KV_OK)
         PutDispatchOut(new CKvMetaRecord(row), record);
     return Done(code);
@@ -79,7 +79,7 @@ HRESULT CKvCfgStore::GetTreeConfig(BSTR* text)
     if (!m_Db.IsOpen())
         return Done(KV_ERR_NOT_OPENED);
     std::string treeText;
-    int code = ReadTreeText(m_Db.GetHandle(), treeText);
+    int code = ReadTreeText(m_Db, treeText);
     if (code == KV_OK && FAILED(PutTextOut(treeText, text)))
         code = KV_ERR_MEMORY;
     return Done(code);
@@ -120,7 +120,7 @@ int CKvCfgStore::ReadNextNode(VARIANT* record)
 {
     SKvNodeRow row;
     int64_t position = 0;
-    int code = ReadNodeAfter(m_Db.GetHandle(), m_NodePosition, row, position);
+    int code = ReadNodeAfter(m_Db, m_NodePosition, row, position);
     if (code != KV_OK)
         return code;
     m_NodePosition = position;
@@ -136,7 +136,7 @@ HRESULT CKvCfgStore::GetAdvancedSetting(LONG slot, BSTR* text)
     if (!m_Db.IsOpen())
         return Done(KV_ERR_NOT_OPENED);
     std::string value;
-    int code = ReadSlot(m_Db.GetHandle(), slot, value);
+    int code = ReadSlot(m_Db, slot, value);
     if (code == KV_OK && FAILED(PutTextOut(value, text)))
         code = KV_ERR_MEMORY;
     return Done(code);
@@ -146,7 +146,7 @@ HRESULT CKvCfgStore::SetAdvancedSetting(LONG slot, BSTR text)
 {
     std::string value = CComBstr::ToUtf8(text);
     return Done(RunWrite(KV_ADVANCED_CODES.update,
-                         [&](sqlite3* db) { return WriteSlot(db, slot, value); }));
+                         [&](CKvStoreDb& db) { return WriteSlot(db, slot, value); }));
 }
 
 HRESULT CKvCfgStore::GetWebViewRecord(LONG number, VARIANT* record)
@@ -157,7 +157,7 @@ HRESULT CKvCfgStore::GetWebViewRecord(LONG number, VARIANT* record)
     if (!m_Db.IsOpen())
         return Done(KV_ERR_NOT_OPENED);
     SKvWebViewRow row;
-    int code = ReadWebViewRow(m_Db.GetHandle(), number, row);
+    int code = ReadWebViewRow(m_Db, number, row);
     if (code == KV_OK)
         PutDispatchOut(new CKvWebViewRecord(row), record);
     return Done(code);
@@ -174,6 +174,6 @@ HRESULT CKvCfgStore::PutWebViewRecord(const VARIANT* record)
     if (webView == nullptr)
         return Done(KV_ERR_INVALID_OLE_OBJECT);
     const SKvWebViewRow& row = webView->GetRow();
-    return Done(
-        RunWrite(KV_WEB_VIEWS_CODES.update, [&](sqlite3* db) { return WriteWebViewRow(db, row); }));
+    return Done(RunWrite(KV_WEB_VIEWS_CODES.update,
+                         [&](CKvStoreDb& db) { return WriteWebViewRow(db, row); }));
 }

@@ -105,6 +105,9 @@ std::vector<std::string> MakeDefaultNodeValues()
 {
     std::vector<std::string> values(KV_NODE_FIELD_COUNT);
     for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
-        values[index] = g_fields[index].kind == EKvFieldKind::Text ? "" : "0";
+    {
+        if (g_fields[index].kind != EKvFieldKind::Text)
+            values[index].assign(1, '0');
+    }
     return values;
 }

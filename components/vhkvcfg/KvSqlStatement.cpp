@@ -33,6 +33,14 @@ int CKvSqlStatement::Step()
     return sqlite3_step(m_Statement);
 }
 
+void CKvSqlStatement::Reset()
+{
+    if (m_Statement == nullptr)
+        return;
+    sqlite3_reset(m_Statement);
+    sqlite3_clear_bindings(m_Statement);
+}
+
 bool CKvSqlStatement::Run()
 {
     int result = Step();

@@ -14,13 +14,13 @@ public:
     CKvSqlStatement& operator=(const CKvSqlStatement&) = delete;
     ~CKvSqlStatement();
 
-    // The result of preparing: SQLITE_OK, or the error (a damaged schema, no database).
-    int GetPrepareResult() const { return m_PrepareResult; }
     // Parameters count from 1.
     void BindInt(int index, int64_t value);
     void BindText(int index, const std::string& text);
     // SQLITE_ROW, SQLITE_DONE or an error; a statement that did not prepare gives its error.
     int Step();
+    // Ends a run early and clears the values bound.
+    void Reset();
     // Steps to the end and resets, so that it can run again with new values: true when the
     // statement ran without error.
     bool Run();

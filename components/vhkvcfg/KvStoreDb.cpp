@@ -131,6 +131,7 @@ void CKvStoreDb::Close()
         return;
     if (m_Writing)
         Rollback();
+    m_Statements.clear();
     sqlite3_close_v2(m_Db);
     m_Db = nullptr;
 }
@@ -170,6 +171,14 @@ bool CKvStoreDb::Execute(const char* sql)
 {
     CKvSqlStatement statement(m_Db, sql);
     return statement.Run();
+}
+
+CKvStoreDb::CStatementUse CKvStoreDb::Prepare(const std::string& sql)
+{
+    std::unique_ptr<CKvSqlStatement>& statement = m_Statements[sql];
+    if (!statement)
+        statement = std::make_unique<CKvSqlStatement>(m_Db, sql);
+    return CStatementUse(*statement);
 }
 
 int CKvStoreDb::Configure()

@@ -2,13 +2,33 @@
 // The SQLite connection to one store file: opening with checks, creating, and the write
 // transaction that spans a Connect ... Disconnect bracket.
 
+#include "components/vhkvcfg/KvSqlStatement.h"
+
 #include <sqlite3.h>
 
+#include <map>
+#include <memory>
 #include <string>
 
 class CKvStoreDb
 {
 public:
+    // A prepared statement of the connection's cache, reset when the use ends, so that no read
+    // stays open between calls.
+    class CStatementUse
+    {
+    public:
+        explicit CStatementUse(CKvSqlStatement& statement) : m_Statement(statement) {}
+        CStatementUse(const CStatementUse&) = delete;
+        CStatementUse& operator=(const CStatementUse&) = delete;
+        ~CStatementUse() { m_Statement.Reset(); }
+        CKvSqlStatement* operator->() const { return &m_Statement; }
+        CKvSqlStatement& operator*() const { return m_Statement; }
+
+    private:
+        CKvSqlStatement& m_Statement;
+    };
+
     CKvStoreDb() = default;
     CKvStoreDb(const CKvStoreDb&) = delete;
     CKvStoreDb& operator=(const CKvStoreDb&) = delete;
@@ -33,6 +53,9 @@ public:
     void Rollback();
     // Runs a statement without parameters.
     bool Execute(const char* sql);
+    // The statement prepared once per connection; the store's texts fix the SQL, values are
+    // bound as parameters.
+    CStatementUse Prepare(const std::string& sql);
 
 private:
     int Configure();
@@ -40,5 +63,6 @@ private:
     int MakeSchema(const std::string& version);
 
     sqlite3* m_Db = nullptr;
+    std::map<std::string, std::unique_ptr<CKvSqlStatement>> m_Statements;
     bool m_Writing = false;
 };

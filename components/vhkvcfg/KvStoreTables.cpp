@@ -39,161 +39,153 @@ bool BindNodeValue(CKvSqlStatement& statement, int parameter, int field, const s
 }
 } // namespace
 
-int ReadMetaRow(sqlite3* db, SKvMetaRow& row)
+int ReadMetaRow(CKvStoreDb& db, SKvMetaRow& row)
 {
-    CKvSqlStatement statement(
-        db, "SELECT ConfigVersion, Text2, Number, Text3 FROM MetaSettings ORDER BY Id LIMIT 1");
-    int result = statement.Step();
+    CKvStoreDb::CStatementUse statement = db.Prepare(
+        "SELECT ConfigVersion, Text2, Number, Text3 FROM MetaSettings ORDER BY Id LIMIT 1");
+    int result = statement->Step();
     if (result != SQLITE_ROW)
         return CodeForRead(result, KV_META_CODES);
-    row.configVersion = statement.ColumnText(0);
-    row.text2 = statement.ColumnText(1);
-    row.number = statement.ColumnInt(2);
-    row.text3 = statement.ColumnText(3);
+    row.configVersion = statement->ColumnText(0);
+    row.text2 = statement->ColumnText(1);
+    row.number = statement->ColumnInt(2);
+    row.text3 = statement->ColumnText(3);
     return KV_OK;
 }
 
-int WriteMetaRow(sqlite3* db, const SKvMetaRow& row)
-{
-    CKvSqlStatement statement(db, "INSERT INTO MetaSettings (Id, ConfigVersion, Text2, Number, "
-                                  "Text3) VALUES (1, ?, ?, ?, ?) ON CONFLICT (Id) DO UPDATE SET "
-                                  "ConfigVersion = excluded.ConfigVersion, Text2 = "
-                                  "excluded.Text2, Number = excluded.Number, Text3 = "
-                                  "excluded.Text3");
-    statement.BindText(1, row.configVersion);
-    statement.BindText(2, row.text2);
-    statement.BindInt(3, row.number);
-    statement.BindText(4, row.text3);
-    return statement.Run() ? KV_OK : KV_META_CODES.update;
-}
-
-int ReadSlot(sqlite3* db, int slot, std::string& text)
+int ReadSlot(CKvStoreDb& db, int slot, std::string& text)
 {
     if (slot < 1 || slot > 10)
         return KV_ADVANCED_CODES.noRecords;
-    CKvSqlStatement statement(db, "SELECT Value FROM AdvancedSettings WHERE Slot = ?");
-    statement.BindInt(1, slot);
-    int result = statement.Step();
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("SELECT Value FROM AdvancedSettings WHERE Slot = ?");
+    statement->BindInt(1, slot);
+    int result = statement->Step();
     if (result != SQLITE_ROW)
         return CodeForRead(result, KV_ADVANCED_CODES);
-    text = statement.ColumnText(0);
+    text = statement->ColumnText(0);
     return KV_OK;
 }
 
-int WriteSlot(sqlite3* db, int slot, const std::string& text)
+int WriteSlot(CKvStoreDb& db, int slot, const std::string& text)
 {
     if (slot < 1 || slot > 10)
         return KV_ADVANCED_CODES.update;
-    CKvSqlStatement statement(db, "INSERT INTO AdvancedSettings (Slot, Value) VALUES (?, ?) "
-                                  "ON CONFLICT (Slot) DO UPDATE SET Value = excluded.Value");
-    statement.BindInt(1, slot);
-    statement.BindText(2, text);
-    return statement.Run() ? KV_OK : KV_ADVANCED_CODES.update;
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("INSERT INTO AdvancedSettings (Slot, Value) VALUES (?, ?) "
+                   "ON CONFLICT (Slot) DO UPDATE SET Value = excluded.Value");
+    statement->BindInt(1, slot);
+    statement->BindText(2, text);
+    return statement->Run() ? KV_OK : KV_ADVANCED_CODES.update;
 }
 
-int ReadWebViewRow(sqlite3* db, int number, SKvWebViewRow& row)
+int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row)
 {
     if (number < 0 || number >= KV_WEB_VIEW_COUNT)
         return KV_WEB_VIEWS_CODES.noRecords;
-    CKvSqlStatement statement(db, "SELECT Enabled, ShowInIndex, Name, AuxText1, FolderId, "
-                                  "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
-                                  "WHERE Number = ?");
-    statement.BindInt(1, number);
-    int result = statement.Step();
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("SELECT Enabled, ShowInIndex, Name, AuxText1, FolderId, "
+                   "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
+                   "WHERE Number = ?");
+    statement->BindInt(1, number);
+    int result = statement->Step();
     if (result != SQLITE_ROW)
         return CodeForRead(result, KV_WEB_VIEWS_CODES);
     row.number = number;
-    row.enabled = statement.ColumnInt(0);
-    row.showInIndex = statement.ColumnInt(1);
-    row.name = statement.ColumnText(2);
-    row.auxText1 = statement.ColumnText(3);
-    row.folderId = statement.ColumnInt(4);
-    row.filtersText = statement.ColumnText(5);
-    row.clientRefreshSecs = statement.ColumnInt(6);
-    row.auxText2 = statement.ColumnText(7);
+    row.enabled = statement->ColumnInt(0);
+    row.showInIndex = statement->ColumnInt(1);
+    row.name = statement->ColumnText(2);
+    row.auxText1 = statement->ColumnText(3);
+    row.folderId = statement->ColumnInt(4);
+    row.filtersText = statement->ColumnText(5);
+    row.clientRefreshSecs = statement->ColumnInt(6);
+    row.auxText2 = statement->ColumnText(7);
     return KV_OK;
 }
 
-int WriteWebViewRow(sqlite3* db, const SKvWebViewRow& row)
+int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row)
 {
     if (row.number < 0 || row.number >= KV_WEB_VIEW_COUNT)
         return KV_WEB_VIEWS_CODES.update;
-    CKvSqlStatement statement(db, "UPDATE WebViews20 SET Enabled = ?, ShowInIndex = ?, Name = ?, "
-                                  "AuxText1 = ?, FolderId = ?, FiltersText = ?, "
-                                  "ClientRefreshSecs = ?, AuxText2 = ? WHERE Number = ?");
-    statement.BindInt(1, row.enabled);
-    statement.BindInt(2, row.showInIndex);
-    statement.BindText(3, row.name);
-    statement.BindText(4, row.auxText1);
-    statement.BindInt(5, row.folderId);
-    statement.BindText(6, row.filtersText);
-    statement.BindInt(7, row.clientRefreshSecs);
-    statement.BindText(8, row.auxText2);
-    statement.BindInt(9, row.number);
-    if (!statement.Run())
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("UPDATE WebViews20 SET Enabled = ?, ShowInIndex = ?, Name = ?, "
+                   "AuxText1 = ?, FolderId = ?, FiltersText = ?, "
+                   "ClientRefreshSecs = ?, AuxText2 = ? WHERE Number = ?");
+    statement->BindInt(1, row.enabled);
+    statement->BindInt(2, row.showInIndex);
+    statement->BindText(3, row.name);
+    statement->BindText(4, row.auxText1);
+    statement->BindInt(5, row.folderId);
+    statement->BindText(6, row.filtersText);
+    statement->BindInt(7, row.clientRefreshSecs);
+    statement->BindText(8, row.auxText2);
+    statement->BindInt(9, row.number);
+    if (!statement->Run())
         return KV_WEB_VIEWS_CODES.update;
-    return sqlite3_changes(db) == 1 ? KV_OK : KV_WEB_VIEWS_CODES.noRecords;
+    return sqlite3_changes(db.GetHandle()) == 1 ? KV_OK : KV_WEB_VIEWS_CODES.noRecords;
 }
 
-int ReadNodeAfter(sqlite3* db, int64_t after, SKvNodeRow& row, int64_t& position)
+int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position)
 {
-    CKvSqlStatement statement(db, "SELECT Seq, " + NodeColumnList() +
-                                      " FROM Nodes WHERE Seq > ? ORDER BY Seq LIMIT 1");
-    statement.BindInt(1, after);
-    int result = statement.Step();
+    CKvStoreDb::CStatementUse statement = db.Prepare(
+        "SELECT Seq, " + NodeColumnList() + " FROM Nodes WHERE Seq > ? ORDER BY Seq LIMIT 1");
+    statement->BindInt(1, after);
+    int result = statement->Step();
     if (result != SQLITE_ROW)
         return CodeForRead(result, KV_NODES_CODES);
-    position = statement.ColumnInt64(0);
-    row.parentId = statement.ColumnInt(1);
+    position = statement->ColumnInt64(0);
+    row.parentId = statement->ColumnInt(1);
     for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
     {
         row.values[index] = GetNodeField(index).kind == EKvFieldKind::Text
-                                ? statement.ColumnText(index + 2)
-                                : std::to_string(statement.ColumnInt(index + 2));
+                                ? statement->ColumnText(index + 2)
+                                : std::to_string(statement->ColumnInt(index + 2));
     }
     return KV_OK;
 }
 
-int InsertNode(sqlite3* db, const SKvNodeRow& row)
+int InsertNode(CKvStoreDb& db, const SKvNodeRow& row)
 {
     std::string sql = "INSERT INTO Nodes (" + NodeColumnList() + ") VALUES (?";
     for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
         sql += ", ?";
-    CKvSqlStatement statement(db, sql + ")");
-    statement.BindInt(1, row.parentId);
+    CKvStoreDb::CStatementUse statement = db.Prepare(sql + ")");
+    statement->BindInt(1, row.parentId);
     for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
     {
-        if (!BindNodeValue(statement, index + 2, index, row.values[index]))
+        if (!BindNodeValue(*statement, index + 2, index, row.values[index]))
             return KV_ERR_NODES_INSERT;
     }
-    return statement.Run() ? KV_OK : KV_ERR_NODES_INSERT;
+    return statement->Run() ? KV_OK : KV_ERR_NODES_INSERT;
 }
 
-int DeleteNodes(sqlite3* db)
+int DeleteNodes(CKvStoreDb& db)
 {
-    CKvSqlStatement statement(db, "DELETE FROM Nodes");
-    return statement.Run() ? KV_OK : KV_ERR_NODES_DELETE;
+    CKvStoreDb::CStatementUse statement = db.Prepare("DELETE FROM Nodes");
+    return statement->Run() ? KV_OK : KV_ERR_NODES_DELETE;
 }
 
-int ReadTreeText(sqlite3* db, std::string& text)
+int ReadTreeText(CKvStoreDb& db, std::string& text)
 {
-    CKvSqlStatement statement(db, "SELECT TreeText FROM Tree ORDER BY Id LIMIT 1");
-    int result = statement.Step();
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("SELECT TreeText FROM Tree ORDER BY Id LIMIT 1");
+    int result = statement->Step();
     if (result != SQLITE_ROW)
         return CodeForRead(result, KV_TREE_CODES);
-    text = statement.ColumnText(0);
+    text = statement->ColumnText(0);
     return KV_OK;
 }
 
-int WriteTreeText(sqlite3* db, const std::string& text)
+int WriteTreeText(CKvStoreDb& db, const std::string& text)
 {
-    CKvSqlStatement statement(db, "INSERT INTO Tree (Id, TreeText) VALUES (1, ?) ON CONFLICT "
-                                  "(Id) DO UPDATE SET TreeText = excluded.TreeText");
-    statement.BindText(1, text);
-    return statement.Run() ? KV_OK : KV_TREE_CODES.update;
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("INSERT INTO Tree (Id, TreeText) VALUES (1, ?) ON CONFLICT "
+                   "(Id) DO UPDATE SET TreeText = excluded.TreeText");
+    statement->BindText(1, text);
+    return statement->Run() ? KV_OK : KV_TREE_CODES.update;
 }
 
-int UpdateNodeParents(sqlite3* db)
+int UpdateNodeParents(CKvStoreDb& db)
 {
     std::string treeText;
     int code = ReadTreeText(db, treeText);
@@ -202,20 +194,20 @@ int UpdateNodeParents(sqlite3* db)
     std::map<int32_t, int32_t> parents = ComputeTreeParents(treeText, KV_ROOT_ID);
     std::vector<int32_t> ids;
     {
-        CKvSqlStatement select(db, "SELECT DISTINCT Id FROM Nodes");
-        int result = select.Step();
-        for (; result == SQLITE_ROW; result = select.Step())
-            ids.push_back(select.ColumnInt(0));
+        CKvStoreDb::CStatementUse select = db.Prepare("SELECT DISTINCT Id FROM Nodes");
+        int result = select->Step();
+        for (; result == SQLITE_ROW; result = select->Step())
+            ids.push_back(select->ColumnInt(0));
         if (result != SQLITE_DONE)
             return KV_NODES_CODES.query;
     }
-    CKvSqlStatement update(db, "UPDATE Nodes SET ParentId = ? WHERE Id = ?");
+    CKvStoreDb::CStatementUse update = db.Prepare("UPDATE Nodes SET ParentId = ? WHERE Id = ?");
     for (int32_t id : ids)
     {
         auto found = parents.find(id);
-        update.BindInt(1, found == parents.end() ? 0 : found->second);
-        update.BindInt(2, id);
-        if (!update.Run())
+        update->BindInt(1, found == parents.end() ? 0 : found->second);
+        update->BindInt(2, id);
+        if (!update->Run())
             return KV_NODES_CODES.update;
     }
     return KV_OK;

@@ -117,7 +117,10 @@ std::string MakeTreeText(const std::vector<std::pair<int32_t, int32_t>>& nodes)
         if (firstChild)
         {
             for (size_t k = 1; k < family->second.size(); ++k)
-                links += "," + std::to_string(family->second[k]);
+            {
+                links += ',';
+                links += std::to_string(family->second[k]);
+            }
         }
         if (links == "0")
             continue;

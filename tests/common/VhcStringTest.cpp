@@ -194,3 +194,43 @@ TEST(VhcString, HexPairValue)
     EXPECT_EQ(9, CVhcString::HexPairValue('G', '9'));
 }
 } // namespace
+
+namespace
+{
+TEST(VhcString, WideText)
+{
+    struct Case
+    {
+        const char16_t* text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {nullptr, ""},
+        {u"", ""},
+        {u"Web View 1", "Web View 1"},
+        {u"\u00e4\u00df\u20ac", "\xc3\xa4\xc3\x9f\xe2\x82\xac"},
+        {u"\U0001F600!", "\xf0\x9f\x98\x80!"},
+        {u"a\xd800z", "a\xef\xbf\xbdz"},
+        {u"\xdc00", "\xef\xbf\xbd"},
+    };
+    for (const Case& c : cases)
+    {
+        CVhcString s("old");
+        EXPECT_EQ(c.expected, s.Assign(c.text).GetText()) << c.expected;
+        EXPECT_EQ(c.expected, CVhcString(c.text).GetText()) << c.expected;
+    }
+}
+
+// Three bytes for every unit: more than twice the number of units.
+TEST(VhcString, WideTextOfThreeByteCharactersIsWhole)
+{
+    const std::u16string wide(1000, u'\u6f22');
+    std::string expected;
+    for (int i = 0; i < 1000; ++i)
+        expected += "\xe6\xbc\xa2";
+    const WCHAR* text = wide.c_str();
+    CVhcString s;
+    EXPECT_EQ(expected, s.Assign(text).GetText());
+    EXPECT_EQ(3000, s.GetLength());
+}
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// A combo box of a running dialog: choices with a data value each. Setting the selection from
+// the program does not run the OnSelectionConfirmed handler; a choice of the user does.
+
+#include "platform/ui/UiDefs.h"
+
+#include <string>
+
+class QComboBox;
+
+class CUiComboBox
+{
+public:
+    explicit CUiComboBox(QComboBox& combo);
+
+    // Appends a choice; returns its index.
+    int AddString(const char* text);
+    void ResetContent();
+    int GetCount() const;
+    std::string GetLBText(int index) const;
+    void SetItemData(int index, ULONG_PTR data);
+    ULONG_PTR GetItemData(int index) const;
+    // The selected choice, or CB_ERR.
+    int GetCurSel() const;
+    // Selects a choice and shows its text (CB_ERR clears the selection and the text).
+    void SetCurSel(int index);
+    // The first choice equal to text ignoring case, or CB_ERR.
+    int FindStringExact(const char* text) const;
+    // Selects the first choice that begins with text (ignoring case); its index or CB_ERR.
+    int SelectString(const char* text);
+
+private:
+    QComboBox& m_combo;
+};

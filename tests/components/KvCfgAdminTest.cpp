@@ -1,0 +1,104 @@
+// The administration interface: what it writes verbatim reaches the program's side unchanged.
+
+#include "tests/components/ComponentTestBase.h"
+
+#include "components/vhkvcfg/KvCfgAdmin.h"
+
+class KvCfgAdmin : public CComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        CComponentTest::SetUp();
+        ASSERT_EQ(0, m_Admin.CreateStore(m_Fixture.GetDataFolder(), "861"));
+        MakeComponent();
+    }
+
+    static SKvNodeRow Node(const std::string& id, const std::string& name)
+    {
+        SKvNodeRow row;
+        row.values[KV_NODE_ID] = id;
+        row.values[KV_NODE_NAME] = name;
+        return row;
+    }
+
+    CKvCfgAdmin m_Admin;
+};
+
+TEST_F(KvCfgAdmin, NodesAreWrittenAsGivenAndInOrder)
+{
+    ASSERT_EQ(0, m_Admin.AddNode(Node("7", "first")));
+    ASSERT_EQ(0, m_Admin.AddNode(Node("7", "repeated id")));
+    SKvNodeRow bad = Node("8", "bad");
+    bad.values[KV_NODE_KIND] = "folder";
+    EXPECT_EQ(25024, m_Admin.AddNode(bad));
+
+    std::vector<SKvNodeRow> rows;
+    ASSERT_EQ(0, m_Admin.ReadNodes(rows));
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ("repeated id", rows[1].values[KV_NODE_NAME]);
+
+    ASSERT_EQ(0, ConnectCode());
+    CComVariant record;
+    m_Store->GetFirstNode(nullptr, 0, record.Receive());
+    for (const char* expected : {"first", "repeated id"})
+    {
+        auto* node = record.GetDispatch<IKvNodeRecord>();
+        ASSERT_NE(nullptr, node) << expected;
+        CComBstr name;
+        node->get_Name(name.Receive());
+        EXPECT_EQ(expected, name.ToUtf8());
+        m_Store->GetNextNode(record.Receive());
+    }
+    EXPECT_EQ(25021, LastCode());
+    m_Store->Disconnect();
+}
+
+TEST_F(KvCfgAdmin, WebViewRecordsKeepStoredBooleans)
+{
+    SKvWebViewRow row;
+    row.number = 3;
+    row.enabled = 5;
+    row.showInIndex = -1;
+    row.name = "Stored by the engine";
+    ASSERT_EQ(0, m_Admin.WriteWebView(row));
+    row.number = 128;
+    EXPECT_EQ(25147, m_Admin.WriteWebView(row));
+
+    ASSERT_EQ(0, ConnectCode());
+    CComVariant record;
+    m_Store->GetWebViewRecord(3, record.Receive());
+    auto* webView = record.GetDispatch<IKvWebViewRecord>();
+    ASSERT_NE(nullptr, webView);
+    VARIANT_BOOL enabled = 0, shown = 0;
+    webView->get_Enabled(&enabled);
+    webView->get_ShowInIndex(&shown);
+    EXPECT_EQ(5, enabled);
+    EXPECT_EQ(VARIANT_TRUE, shown);
+    m_Store->Disconnect();
+
+    std::vector<SKvWebViewRow> rows;
+    ASSERT_EQ(0, m_Admin.ReadWebViews(rows));
+    ASSERT_EQ(128u, rows.size());
+    EXPECT_EQ("Stored by the engine", rows[3].name);
+}
+
+TEST_F(KvCfgAdmin, NeedsAnOpenStore)
+{
+    m_Admin.CloseStore();
+    std::string text;
+    std::vector<SKvNodeRow> nodes;
+    SKvMetaRow meta;
+    EXPECT_EQ(25005, m_Admin.GetSlot(1, text));
+    EXPECT_EQ(25005, m_Admin.SetSlot(1, "x"));
+    EXPECT_EQ(25005, m_Admin.ReadNodes(nodes));
+    EXPECT_EQ(25005, m_Admin.ReadMeta(meta));
+    EXPECT_EQ(25005, m_Admin.GetTreeText(text));
+    EXPECT_EQ(25005, m_Admin.SetTreeText("1=2"));
+    EXPECT_EQ(25007, m_Admin.OpenStore(m_Fixture.GetDataFolder() + "/none"));
+    EXPECT_EQ(25004, m_Admin.CreateStore(m_Fixture.GetDataFolder(), "861"))
+        << "an existing store is never replaced";
+    ASSERT_EQ(0, m_Admin.OpenStore(m_Fixture.GetDataFolder()));
+    ASSERT_EQ(0, m_Admin.ReadMeta(meta));
+    EXPECT_EQ("861", meta.configVersion);
+}

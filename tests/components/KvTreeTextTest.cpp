@@ -1,0 +1,72 @@
+// The tree text: parents as the program's tree build reads them, and the flat form of imports.
+
+#include "components/vhkvcfg/KvTreeText.h"
+
+#include <gtest/gtest.h>
+
+TEST(KvTreeText, ParentsFollowTheTreeBuild)
+{
+    struct SCase
+    {
+        const char* text;
+        std::map<int32_t, int32_t> parents;
+    };
+    const SCase cases[] = {
+        {"", {{1, 0}}},
+        {"1=2,0;2=3;3=0", {{1, 0}, {2, 1}, {3, 2}}},
+        {"1=2;2=0,4;4=0", {{1, 0}, {2, 1}, {4, 1}}},
+        {"1=5;5=5", {{1, 0}, {5, 1}}},
+        {"1=5;5=6,5", {{1, 0}, {5, 1}, {6, 5}}},
+        {"1=2;;3=4", {{1, 0}, {2, 1}}},
+        {"1=7;7=8;7=9", {{1, 0}, {7, 1}, {8, 7}}},
+        {"0=3;x=3;1=2", {{1, 0}, {2, 1}}},
+        // A listed sibling's own chain is replaced by the next listed sibling.
+        {"1=2;2=0,3,4;3=0,9", {{1, 0}, {2, 1}, {3, 1}, {4, 1}}},
+        // The last listed sibling keeps its own chain.
+        {"1=2;2=0,3;3=0,9", {{1, 0}, {2, 1}, {3, 1}, {9, 1}}},
+        {"1=2;2=3;3=2", {{1, 0}, {2, 1}, {3, 2}}},
+        {"1= 2 ;2=0, 3", {{1, 0}, {2, 1}, {3, 1}}},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.parents, ComputeTreeParents(c.text, 1)) << c.text;
+}
+
+TEST(KvTreeText, DeepOrLoopingTextsEnd)
+{
+    std::string text;
+    for (int id = 1; id < 5000; ++id)
+        text += std::to_string(id) + "=" + std::to_string(id + 1) + ";";
+    std::map<int32_t, int32_t> parents = ComputeTreeParents(text, 1);
+    EXPECT_GT(parents.size(), 900u);
+    EXPECT_LT(parents.size(), 5000u);
+}
+
+TEST(KvTreeText, FlatFormNamesFirstChildrenAndTheirSiblings)
+{
+    struct SCase
+    {
+        const char* label;
+        std::vector<std::pair<int32_t, int32_t>> nodes;
+        const char* text;
+    };
+    const SCase cases[] = {
+        {"no nodes", {}, ""},
+        {"root only", {{1, 0}}, ""},
+        {"chain", {{1, 0}, {2, 1}, {3, 2}}, "1=2;2=3"},
+        {"siblings", {{1, 0}, {2, 1}, {4, 1}, {9, 1}}, "1=2;2=0,4,9"},
+        {"nested", {{1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 1}, {6, 5}}, "1=2;2=3,5;3=0,4;5=6"},
+        {"children before parents", {{3, 2}, {1, 0}, {2, 1}}, "1=2;2=3"},
+    };
+    for (const SCase& c : cases)
+    {
+        std::string text = MakeTreeText(c.nodes);
+        EXPECT_EQ(c.text, text) << c.label;
+        // Read back the way the program builds its tree, every node has its parent again.
+        std::map<int32_t, int32_t> expected;
+        for (const auto& [id, parent] : c.nodes)
+            expected[id] = parent;
+        if (expected.empty())
+            expected[1] = 0;
+        EXPECT_EQ(expected, ComputeTreeParents(text, 1)) << c.label;
+    }
+}

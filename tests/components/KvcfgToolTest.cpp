@@ -1,0 +1,191 @@
+// kvcfg end to end: every command on real stores, its messages and exit codes.
+
+#include "tests/components/ComponentTestBase.h"
+
+#include <sys/stat.h>
+
+class Kvcfg : public ::testing::Test
+{
+protected:
+    SProgramRun Run(const std::vector<std::string>& arguments)
+    {
+        return m_Fixture.RunKvcfg(arguments);
+    }
+    std::string NodeFile(const std::string& text)
+    {
+        std::string path =
+            m_Fixture.GetRoots().GetSystemRoot() + "/nodes" + std::to_string(++m_Files) + ".txt";
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    CStoreFixture m_Fixture;
+    int m_Files = 0;
+};
+
+TEST_F(Kvcfg, CreateMakesAStoreForOwnerAndGroupOnly)
+{
+    SProgramRun run = Run({"create"});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    struct stat info;
+    ASSERT_EQ(0, stat(m_Fixture.GetStorePath().c_str(), &info));
+    EXPECT_EQ(0660u, info.st_mode & 0777);
+    ASSERT_EQ(0, stat(m_Fixture.GetDataFolder().c_str(), &info));
+    EXPECT_EQ(0770u, info.st_mode & 0777);
+    ASSERT_EQ(0, stat((m_Fixture.GetDataFolder() + "/Configuration").c_str(), &info));
+    EXPECT_EQ(0770u, info.st_mode & 0777);
+    EXPECT_EQ("ConfigVersion=861 Text2=\"\" Number=0 Text3=0\n", Run({"show-meta"}).out);
+
+    run = Run({"create", "--version", "860"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("a store exists already")) << run.err;
+    EXPECT_EQ("ConfigVersion=861 Text2=\"\" Number=0 Text3=0\n", Run({"show-meta"}).out);
+}
+
+TEST_F(Kvcfg, CreateTakesAnyVersionText)
+{
+    ASSERT_EQ(0, Run({"create", "--version", "860"}).exitCode);
+    EXPECT_EQ("ConfigVersion=860 Text2=\"\" Number=0 Text3=0\n", Run({"show-meta"}).out);
+}
+
+TEST_F(Kvcfg, SlotsAndTreeTextAreSetVerbatim)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    const std::string text = "Enabled:=1;;URL:=http://h\xC3\xB6st/;; spaced ";
+    ASSERT_EQ(0, Run({"set-slot", "10", text}).exitCode);
+    EXPECT_EQ(text + "\n", Run({"get-slot", "10"}).out);
+    EXPECT_EQ("\n", Run({"get-slot", "1"}).out);
+    ASSERT_EQ(0, Run({"set-tree", "1=2;;3=4"}).exitCode);
+    EXPECT_EQ("1=2;;3=4\n", Run({"get-tree"}).out);
+}
+
+TEST_F(Kvcfg, ImportWritesNodesAndTheFlatTreeText)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    std::string file = NodeFile("# the monitored tree\n"
+                                "id=1 kind=1 name=\"All checks\" parent=0\n"
+                                "\n"
+                                "id=2 kind=1 name=Servers parent=1 Description=\"a||b\"\n"
+                                "id=3 kind=7 name=\"Ping \\\"gw\\\"\" parent=2 DependsOn=2;5 "
+                                "Switch3=1 Parameter16=\"\\x01\\t\\n\"\n"
+                                "id=4 kind=7 name=Disk parent=2 ScanFrequency1=-60\n"
+                                "id=5 kind=1 name=Web parent=1\n"
+                                "id=6 kind=3 name=\"\xE2\x82\xAC\" parent=5\n");
+    SProgramRun run = Run({"import", file});
+    ASSERT_EQ(0, run.exitCode) << run.err;
+    EXPECT_EQ("imported 6 nodes\n", run.out);
+    EXPECT_EQ("1=2;2=3,5;3=0,4;5=6\n", Run({"get-tree"}).out);
+
+    SProgramRun dump = Run({"dump-nodes"});
+    EXPECT_EQ(6, std::count(dump.out.begin(), dump.out.end(), '\n'));
+    EXPECT_NE(std::string::npos,
+              dump.out.find("Id=3 Kind=7 Name=\"Ping \\\"gw\\\"\" parent=2 Description=\"\" "))
+        << dump.out;
+    EXPECT_NE(std::string::npos, dump.out.find(" DependsOn=2;5 "));
+    EXPECT_NE(std::string::npos, dump.out.find(" Parameter16=\"\\x01\\t\\n\""));
+    EXPECT_NE(std::string::npos, dump.out.find(" ScanFrequency1=-60 "));
+
+    // A dump imports again into the same nodes.
+    CStoreFixture other;
+    ASSERT_TRUE(other.CreateStore());
+    std::string again = NodeFile(dump.out);
+    ASSERT_EQ(0, other.RunKvcfg({"import", again}).exitCode);
+    EXPECT_EQ(dump.out, other.RunKvcfg({"dump-nodes"}).out);
+    EXPECT_EQ("1=2;2=3,5;3=0,4;5=6\n", other.RunKvcfg({"get-tree"}).out);
+}
+
+TEST_F(Kvcfg, ImportRefusesBadFilesAndKeepsTheStore)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    ASSERT_EQ(0, Run({"import", NodeFile("id=1 kind=1 name=Root parent=0\n")}).exitCode);
+    struct SCase
+    {
+        const char* text;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {"id=1 kind=1 name=R parent=0 Colour=red\n", "line 1: unknown property Colour"},
+        {"id=1 kind=1 parent=0\n", "line 1: property Name is missing"},
+        {"id=1 kind=1 name=R\n", "line 1: property parent is missing"},
+        {"id=1 kind=1 name=R parent=0 Kind=2\n", "line 1: property Kind given twice"},
+        {"id=1 kind=x name=R parent=0\n", "line 1: property kind needs a whole number"},
+        {"id=1 kind=1 name=\"R parent=0\n", "line 1: missing closing quote"},
+        {"id=1 kind=1 name=R parent=0 junk\n", "line 1: expected name=value"},
+        {"id=1 kind=1 name=R parent=0\nid=1 kind=1 name=S parent=1\n", "node id 1 is given twice"},
+        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=9\n", "parent 9 does not exist"},
+        {"id=1 kind=1 name=R parent=0\nid=2 kind=7 name=C parent=1\nid=3 kind=7 name=D parent=2\n",
+         "parent 2 is not a folder"},
+        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=0\n",
+         "only the root folder 1 has parent 0"},
+        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=3\nid=3 kind=1 name=T parent=2\n",
+         "parents form a loop"},
+        {"id=2 kind=1 name=S parent=3\nid=3 kind=1 name=T parent=2\n", "parents form a loop"},
+        {"id=0 kind=1 name=R parent=0\n", "ids must be above 0"},
+    };
+    for (const SCase& c : cases)
+    {
+        SProgramRun run = Run({"import", NodeFile(c.text)});
+        EXPECT_EQ(1, run.exitCode) << c.text;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << c.text << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("nothing imported")) << c.text;
+    }
+    SProgramRun dump = Run({"dump-nodes"});
+    EXPECT_EQ(0u, dump.out.find("Id=1 Kind=1 Name=Root parent=0 "));
+    EXPECT_EQ(1, std::count(dump.out.begin(), dump.out.end(), '\n'));
+}
+
+TEST_F(Kvcfg, ListsAll128WebViewRecords)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    SProgramRun run = Run({"list-webviews"});
+    ASSERT_EQ(0, run.exitCode);
+    EXPECT_EQ(128, std::count(run.out.begin(), run.out.end(), '\n'));
+    EXPECT_EQ(0u, run.out.find("number=0 Enabled=0 ShowInIndex=0 Name=\"\" AuxText1=\"\" "
+                               "FolderId=0 FiltersText=\"\" ClientRefreshSecs=0 AuxText2=\"\"\n"));
+}
+
+TEST_F(Kvcfg, UsesTheRegistryDataFolderWithoutTheOption)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    std::string kvcfg = CStoreFixture::GetBinDir() + "/kvcfg";
+    ASSERT_EQ(0,
+              CStoreFixture::RunProgram({kvcfg, "set-slot", "7", "PowerShellCmd:=pwsh"}).exitCode);
+    EXPECT_EQ("PowerShellCmd:=pwsh\n", Run({"get-slot", "7"}).out);
+
+    m_Fixture.SetDataFolderValue("");
+    SProgramRun run = CStoreFixture::RunProgram({kvcfg, "get-slot", "7"});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("no data folder")) << run.err;
+}
+
+TEST_F(Kvcfg, ReportsErrorsWithExitCodes)
+{
+    struct SCase
+    {
+        std::vector<std::string> arguments;
+        int exitCode;
+        const char* message;
+    };
+    const SCase cases[] = {
+        {{"get-slot", "1"}, 1, "error 25007: the store"},
+        {{}, 2, "no command"},
+        {{"frobnicate"}, 2, "unknown command frobnicate"},
+        {{"get-slot", "11"}, 2, "slot number 1-10"},
+        {{"set-slot", "1"}, 2, "slot number 1-10 and a text"},
+        {{"import"}, 2, "one node file"},
+        {{"import", "/nonexistent/nodes.txt"}, 1, "cannot read /nonexistent/nodes.txt"},
+        {{"create", "--colour", "red"}, 2, "only --version"},
+    };
+    for (const SCase& c : cases)
+    {
+        SProgramRun run = Run(c.arguments);
+        std::string label = c.arguments.empty() ? "(none)" : c.arguments[0];
+        EXPECT_EQ(c.exitCode, run.exitCode) << label;
+        EXPECT_NE(std::string::npos, run.err.find(c.message)) << label << run.err;
+    }
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    std::ofstream(m_Fixture.GetStorePath(), std::ios::trunc) << "not a store";
+    SProgramRun run = Run({"get-tree"});
+    EXPECT_EQ(1, run.exitCode);
+    EXPECT_NE(std::string::npos, run.err.find("error 25004")) << run.err;
+}
