@@ -15,12 +15,13 @@ set(VH_TEST_ENV
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 # vh_add_test_suite(<name> SOURCES ... [LIBS ...] [DEPENDS ...] [RESOURCE_LOCK ...])
-# One GoogleTest executable; each test case becomes a CTest test. A skipped test fails
-# the run, so that a missing tool cannot pass unnoticed.
+# One GoogleTest executable; each test case becomes a CTest test. Its main() comes from
+# tests/support/TestMain.cpp, where a skipped test fails the run, so that a missing tool
+# cannot pass unnoticed.
 function(vh_add_test_suite name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE vh_test_support vh_all GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE vh_test_support vh_all GTest::gtest GTest::gmock ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${VH_ROOT})
   if(ARG_DEPENDS)
     add_dependencies(${name} ${ARG_DEPENDS})
@@ -28,9 +29,7 @@ function(vh_add_test_suite name)
   # The test environment goes through env(1): gtest_discover_tests cannot carry a list-valued
   # ENVIRONMENT property (only its first entry arrives).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${VH_TEST_ENV})
-  set(properties
-    FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-    TIMEOUT 300)
+  set(properties TIMEOUT 300)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
