@@ -44,13 +44,15 @@ int WriteAll(int fd, const std::string& content)
 }
 
 int WriteAndRename(int fd, const std::string& temporary, const std::string& path,
-                   const std::string& content, mode_t mode)
+                   const std::string& content, mode_t mode, struct stat* written)
 {
     if (::fchmod(fd, mode) != 0)
         return errno;
     if (int error = WriteAll(fd, content))
         return error;
     if (::fsync(fd) != 0)
+        return errno;
+    if (written != nullptr && ::fstat(fd, written) != 0)
         return errno;
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return errno;
@@ -67,11 +69,13 @@ std::string GetParentFolder(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int ReadFileBytes(const std::string& path, std::string& content)
+int ReadFileBytes(const std::string& path, std::string& content, struct stat* read)
 {
     content.clear();
     CFdHolder fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.Get() < 0)
+        return errno;
+    if (read != nullptr && ::fstat(fd.Get(), read) != 0)
         return errno;
     char buffer[65536];
     for (;;)
@@ -89,7 +93,8 @@ int ReadFileBytes(const std::string& path, std::string& content)
     }
 }
 
-int ReplaceFileAtomically(const std::string& path, const std::string& content, mode_t modeForNew)
+int ReplaceFileAtomically(const std::string& path, const std::string& content, mode_t modeForNew,
+                          struct stat* written)
 {
     mode_t mode = modeForNew;
     struct stat info;
@@ -99,7 +104,7 @@ int ReplaceFileAtomically(const std::string& path, const std::string& content, m
     CFdHolder fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.Get() < 0)
         return errno;
-    int error = WriteAndRename(fd.Get(), temporary, path, content, mode);
+    int error = WriteAndRename(fd.Get(), temporary, path, content, mode, written);
     if (error != 0)
         ::unlink(temporary.c_str());
     return error;

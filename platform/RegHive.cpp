@@ -12,89 +12,94 @@ namespace
 const char kHeader[] = "Windows Registry Editor Version 5.00";
 const char kOldHeader[] = "REGEDIT4";
 
-std::string TrimBlanks(const std::string& text)
+std::string_view TrimBlanks(std::string_view text)
 {
     size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos)
-        return "";
-    size_t end = text.find_last_not_of(" \t");
-    return text.substr(start, end - start + 1);
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
 }
 
-bool IsHexValueLine(const std::string& line)
+bool IsHexValueLine(std::string_view line)
 {
     size_t equals = line.find('=');
-    if (equals == std::string::npos)
+    if (equals == std::string_view::npos)
         return false;
     size_t data = line.find_first_not_of(" \t", equals + 1);
-    return data != std::string::npos && ToLowerAscii(line.substr(data, 3)) == "hex";
+    return data != std::string_view::npos && EqualsIgnoreCase(line.substr(data, 3), "hex");
 }
 
-// Splits the text into lines without their endings; a line ending with '\' continues on the
-// next one (long binary values), whose leading blanks are dropped.
-std::vector<std::string> SplitLogicalLines(const std::string& text)
+// Hands each line without its ending to a visitor; a hex value line ending with '\' continues
+// on the next one (long binary values), whose leading blanks are dropped. Stops when the
+// visitor returns false.
+template <typename Visitor> bool ForEachLogicalLine(std::string_view text, Visitor visit)
 {
-    std::vector<std::string> lines;
     std::string pending;
     bool continuing = false;
-    size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    while (start <= text.size())
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    while (!text.empty())
     {
-        size_t end = text.find('\n', start);
-        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (continuing)
-            line = TrimBlanks(line);
-        pending += line;
-        continuing = !pending.empty() && pending.back() == '\\' && IsHexValueLine(pending);
-        if (continuing)
-            pending.pop_back();
-        else
+            line.remove_suffix(1);
+        std::string_view piece = continuing ? TrimBlanks(line) : line;
+        bool more = !piece.empty() && piece.back() == '\\' && (continuing || IsHexValueLine(piece));
+        if (!continuing && !more)
         {
-            lines.push_back(pending);
-            pending.clear();
+            if (!visit(piece))
+                return false;
+            continue;
         }
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
+        if (!continuing)
+            pending.clear();
+        pending += more ? piece.substr(0, piece.size() - 1) : piece;
+        continuing = more;
+        if (!more && !visit(std::string_view(pending)))
+            return false;
     }
-    if (continuing)
-        lines.push_back(pending);
-    return lines;
+    return !continuing || visit(std::string_view(pending));
 }
 
 // Reads a quoted text at line[pos] (with '\\' and '\"' escaped); pos ends behind the quote.
-bool ParseQuoted(const std::string& line, size_t& pos, std::string& out)
+bool ParseQuoted(std::string_view line, size_t& pos, std::string& out)
 {
     if (pos >= line.size() || line[pos] != '"')
         return false;
     out.clear();
-    for (++pos; pos < line.size(); ++pos)
+    ++pos;
+    for (;;)
     {
-        char c = line[pos];
-        if (c == '"')
-        {
-            ++pos;
+        size_t special = line.find_first_of("\"\\", pos);
+        if (special == std::string_view::npos)
+            return false;
+        out.append(line.substr(pos, special - pos));
+        pos = special + 1;
+        if (line[special] == '"')
             return true;
-        }
-        if (c == '\\' && pos + 1 < line.size() && (line[pos + 1] == '\\' || line[pos + 1] == '"'))
-            c = line[++pos];
-        out += c;
+        if (pos < line.size() && (line[pos] == '\\' || line[pos] == '"'))
+            out += line[pos++];
+        else
+            out += '\\';
     }
-    return false;
 }
 
-std::string Quote(const std::string& text)
+void AppendQuoted(std::string& out, std::string_view text)
 {
-    std::string out = "\"";
-    for (char c : text)
+    out += '"';
+    for (;;)
     {
-        if (c == '\\' || c == '"')
-            out += '\\';
-        out += c;
+        size_t special = text.find_first_of("\"\\");
+        out.append(text.substr(0, special));
+        if (special == std::string_view::npos)
+            break;
+        out += '\\';
+        out += text[special];
+        text.remove_prefix(special + 1);
     }
-    return out + "\"";
+    out += '"';
 }
 
 int HexDigit(char c)
@@ -105,7 +110,7 @@ int HexDigit(char c)
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-bool ParseHexNumber(const std::string& text, DWORD& number)
+bool ParseHexNumber(std::string_view text, DWORD& number)
 {
     if (text.empty() || text.size() > 8)
         return false;
@@ -120,23 +125,23 @@ bool ParseHexNumber(const std::string& text, DWORD& number)
     return true;
 }
 
-bool ParseHexBytes(const std::string& text, std::string& bytes)
+bool ParseHexBytes(std::string_view text, std::string& bytes)
 {
     bytes.clear();
-    std::string list = TrimBlanks(text);
-    size_t start = 0;
-    while (!list.empty() && start <= list.size())
+    std::string_view list = TrimBlanks(text);
+    while (!list.empty())
     {
-        size_t comma = list.find(',', start);
-        std::string item =
-            TrimBlanks(list.substr(start, comma == std::string::npos ? comma : comma - start));
+        size_t comma = list.find(',');
+        std::string_view item = TrimBlanks(list.substr(0, comma));
         DWORD byte;
         if (item.size() > 2 || !ParseHexNumber(item, byte))
             return false;
         bytes += static_cast<char>(byte);
-        if (comma == std::string::npos)
+        if (comma == std::string_view::npos)
             break;
-        start = comma + 1;
+        list.remove_prefix(comma + 1);
+        if (list.empty())
+            return false; // a trailing comma
     }
     return true;
 }
@@ -202,16 +207,15 @@ std::string TextToUtf16Le(const std::string& text, DWORD type)
 }
 
 // The data part behind '=': "text", dword:n, hex:bytes or hex(type):bytes.
-bool ParseData(const std::string& line, size_t pos, VhRegValue& value)
+bool ParseData(std::string_view rest, VhRegValue& value)
 {
-    std::string rest = line.substr(pos);
     if (!rest.empty() && rest[0] == '"')
     {
         size_t end = 0;
         value.type = REG_SZ;
         return ParseQuoted(rest, end, value.data) && TrimBlanks(rest.substr(end)).empty();
     }
-    std::string lower = ToLowerAscii(rest);
+    std::string lower = ToLowerAscii(rest.substr(0, 16));
     if (lower.rfind("dword:", 0) == 0)
     {
         DWORD number;
@@ -226,9 +230,9 @@ bool ParseData(const std::string& line, size_t pos, VhRegValue& value)
         value.type = REG_BINARY;
         return ParseHexBytes(rest.substr(4), value.data);
     }
-    size_t close = lower.find("):");
-    if (lower.rfind("hex(", 0) != 0 || close == std::string::npos ||
-        !ParseHexNumber(lower.substr(4, close - 4), value.type) ||
+    size_t close = rest.find("):");
+    if (lower.rfind("hex(", 0) != 0 || close == std::string_view::npos ||
+        !ParseHexNumber(rest.substr(4, close - 4), value.type) ||
         !ParseHexBytes(rest.substr(close + 2), value.data))
         return false;
     if (IsTextType(value.type))
@@ -236,7 +240,7 @@ bool ParseData(const std::string& line, size_t pos, VhRegValue& value)
     return value.type != REG_DWORD || value.data.size() == 4;
 }
 
-bool ParseValueLine(const std::string& line, VhRegValue& value)
+bool ParseValueLine(std::string_view line, VhRegValue& value)
 {
     size_t pos = 0;
     if (line[0] == '@')
@@ -253,29 +257,39 @@ bool ParseValueLine(const std::string& line, VhRegValue& value)
     ++pos;
     while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
         ++pos;
-    return ParseData(line, pos, value);
+    return ParseData(line.substr(pos), value);
 }
 
-std::string FormatValue(const VhRegValue& value)
+void AppendValue(std::string& out, const VhRegValue& value)
 {
-    std::string line = value.name.empty() ? "@" : Quote(value.name);
-    line += '=';
-    bool plainText = value.type == REG_SZ && value.data.find_first_of("\r\n") == std::string::npos;
-    if (plainText)
-        return line + Quote(value.data);
+    if (value.name.empty())
+        out += '@';
+    else
+        AppendQuoted(out, value.name);
+    out += '=';
+    if (value.type == REG_SZ && value.data.find_first_of("\r\n") == std::string::npos)
+    {
+        AppendQuoted(out, value.data);
+        return;
+    }
     if (value.type == REG_DWORD && value.data.size() == 4)
     {
         char number[16];
         std::snprintf(number, sizeof number, "dword:%08x", BytesDword(value.data));
-        return line + number;
+        out += number;
+        return;
     }
     if (value.type == REG_BINARY)
-        return line + "hex:" + FormatHexBytes(value.data);
+    {
+        out += "hex:" + FormatHexBytes(value.data);
+        return;
+    }
+    // Texts with line breaks and the other types as hex, texts in UTF-16 as the export has them.
     char prefix[24];
     std::snprintf(prefix, sizeof prefix, "hex(%x):", value.type);
-    const std::string bytes =
-        IsTextType(value.type) ? TextToUtf16Le(value.data, value.type) : value.data;
-    return line + prefix + FormatHexBytes(bytes);
+    out += prefix;
+    out +=
+        FormatHexBytes(IsTextType(value.type) ? TextToUtf16Le(value.data, value.type) : value.data);
 }
 
 bool IsSameOrBelow(const std::string& keyPath, const std::string& path)
@@ -308,16 +322,16 @@ std::string CRegHive::NormalizePath(const std::string& path)
     return normal;
 }
 
-bool CRegHive::ParseSection(const std::string& line, std::string& path) const
+bool CRegHive::ParseSection(std::string_view line, std::string& path) const
 {
     if (line.size() < 2 || line.back() != ']')
         return false;
-    std::string inner = line.substr(1, line.size() - 2);
+    std::string_view inner = line.substr(1, line.size() - 2);
     size_t slash = inner.find('\\');
-    std::string root = inner.substr(0, slash);
-    if (!EqualsIgnoreCase(root, m_rootName))
+    if (!EqualsIgnoreCase(inner.substr(0, slash), m_rootName))
         return false;
-    path = slash == std::string::npos ? "" : NormalizePath(inner.substr(slash + 1));
+    path =
+        slash == std::string_view::npos ? "" : NormalizePath(std::string(inner.substr(slash + 1)));
     return true;
 }
 
@@ -327,31 +341,32 @@ bool CRegHive::Parse(const std::string& text)
     bool seenHeader = false;
     bool inKey = false;
     std::string currentPath;
-    for (const std::string& raw : SplitLogicalLines(text))
-    {
-        std::string line = TrimBlanks(raw);
-        if (line.empty() || line[0] == ';')
-            continue;
-        if (!seenHeader)
-        {
-            if (line != kHeader && line != kOldHeader)
-                return false;
-            seenHeader = true;
-            continue;
-        }
-        if (line[0] == '[')
-        {
-            if (!ParseSection(line, currentPath))
-                return false;
-            parsed.GetOrAddKey(currentPath);
-            inKey = true;
-            continue;
-        }
-        VhRegValue value;
-        if (!inKey || !ParseValueLine(line, value))
-            return false;
-        parsed.SetValue(currentPath, value);
-    }
+    bool parsedAll = ForEachLogicalLine(text,
+                                        [&](std::string_view raw)
+                                        {
+                                            std::string_view line = TrimBlanks(raw);
+                                            if (line.empty() || line[0] == ';')
+                                                return true;
+                                            if (!seenHeader)
+                                            {
+                                                seenHeader = true;
+                                                return line == kHeader || line == kOldHeader;
+                                            }
+                                            if (line[0] == '[')
+                                            {
+                                                inKey = ParseSection(line, currentPath);
+                                                if (inKey)
+                                                    parsed.GetOrAddKey(currentPath);
+                                                return inKey;
+                                            }
+                                            VhRegValue value;
+                                            if (!inKey || !ParseValueLine(line, value))
+                                                return false;
+                                            parsed.SetValue(currentPath, std::move(value));
+                                            return true;
+                                        });
+    if (!parsedAll)
+        return false;
     m_keys = std::move(parsed.m_keys);
     return true;
 }
@@ -361,10 +376,17 @@ std::string CRegHive::Format() const
     std::string text = std::string(kHeader) + "\n\n";
     for (const VhRegKeyEntry& key : m_keys)
     {
-        text += "[" + m_rootName + (key.path.empty() ? "" : "\\" + key.path) + "]\n";
+        text += '[';
+        text += m_rootName;
+        if (!key.path.empty())
+            text += '\\' + key.path;
+        text += "]\n";
         for (const VhRegValue& value : key.values)
-            text += FormatValue(value) + "\n";
-        text += "\n";
+        {
+            AppendValue(text, value);
+            text += '\n';
+        }
+        text += '\n';
     }
     return text;
 }
@@ -384,7 +406,7 @@ CRegHive::VhRegKeyEntry& CRegHive::GetOrAddKey(const std::string& path)
     size_t index = FindKey(path);
     if (index != kNoKey)
         return m_keys[index];
-    m_keys.push_back(VhRegKeyEntry{path, {}});
+    m_keys.push_back(VhRegKeyEntry{path, {}, {}});
     return m_keys.back();
 }
 
@@ -416,27 +438,22 @@ const VhRegValue* CRegHive::FindValue(const std::string& path, const std::string
     size_t index = FindKey(path);
     if (index == kNoKey)
         return nullptr;
-    for (const VhRegValue& value : m_keys[index].values)
-    {
-        if (EqualsIgnoreCase(value.name, name))
-            return &value;
-    }
-    return nullptr;
+    const VhRegKeyEntry& key = m_keys[index];
+    auto found = key.index.find(ToLowerAscii(name));
+    return found == key.index.end() ? nullptr : &key.values[found->second];
 }
 
-void CRegHive::SetValue(const std::string& path, const VhRegValue& value)
+void CRegHive::SetValue(const std::string& path, VhRegValue value)
 {
     VhRegKeyEntry& key = GetOrAddKey(path);
-    for (VhRegValue& existing : key.values)
+    auto [found, added] = key.index.emplace(ToLowerAscii(value.name), key.values.size());
+    if (added)
     {
-        if (EqualsIgnoreCase(existing.name, value.name))
-        {
-            existing.type = value.type;
-            existing.data = value.data;
-            return;
-        }
+        key.values.push_back(std::move(value));
+        return;
     }
-    key.values.push_back(value);
+    key.values[found->second].type = value.type;
+    key.values[found->second].data = std::move(value.data);
 }
 
 bool CRegHive::DeleteValue(const std::string& path, const std::string& name)
@@ -444,14 +461,17 @@ bool CRegHive::DeleteValue(const std::string& path, const std::string& name)
     size_t index = FindKey(path);
     if (index == kNoKey)
         return false;
-    std::vector<VhRegValue>& values = m_keys[index].values;
-    for (auto it = values.begin(); it != values.end(); ++it)
+    VhRegKeyEntry& key = m_keys[index];
+    auto found = key.index.find(ToLowerAscii(name));
+    if (found == key.index.end())
+        return false;
+    size_t position = found->second;
+    key.values.erase(key.values.begin() + static_cast<std::ptrdiff_t>(position));
+    key.index.erase(found);
+    for (auto& entry : key.index)
     {
-        if (EqualsIgnoreCase(it->name, name))
-        {
-            values.erase(it);
-            return true;
-        }
+        if (entry.second > position)
+            --entry.second;
     }
-    return false;
+    return true;
 }

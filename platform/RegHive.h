@@ -5,6 +5,8 @@
 #include "platform/WinTypes.h"
 
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct VhRegValue
@@ -31,7 +33,7 @@ public:
     bool CreateKey(const std::string& path);
     const VhRegValue* FindValue(const std::string& path, const std::string& name) const;
     // Adds or replaces a value; the key is listed when it was only implied by a subkey.
-    void SetValue(const std::string& path, const VhRegValue& value);
+    void SetValue(const std::string& path, VhRegValue value);
     bool DeleteValue(const std::string& path, const std::string& name);
 
     // Joins the parts of a key path with one backslash, dropping empty parts.
@@ -41,14 +43,15 @@ private:
     struct VhRegKeyEntry
     {
         std::string path;
-        std::vector<VhRegValue> values;
+        std::vector<VhRegValue> values;                // in file order
+        std::unordered_map<std::string, size_t> index; // folded name -> position in values
     };
 
     static constexpr size_t kNoKey = static_cast<size_t>(-1);
 
     size_t FindKey(const std::string& path) const;
     VhRegKeyEntry& GetOrAddKey(const std::string& path);
-    bool ParseSection(const std::string& line, std::string& path) const;
+    bool ParseSection(std::string_view line, std::string& path) const;
 
     std::string m_rootName;
     std::vector<VhRegKeyEntry> m_keys;

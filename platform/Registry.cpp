@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 // An open key: its hive, its path below the root and the rights it was opened with.
 struct VhRegKey
@@ -105,16 +106,75 @@ LONG ResolveKey(HKEY key, LPCSTR subKey, int& hive, std::string& path, REGSAM& s
     return ERROR_SUCCESS;
 }
 
-// A missing hive file is an empty hive; a hive that cannot be parsed is reported damaged.
-LONG LoadHive(int hive, CRegHive& content)
+// The last hive read or written per root, with the identity of its file: reads of an unchanged
+// file (hives are only ever replaced, never changed in place) skip parsing.
+struct VhHiveCache
 {
+    std::string path;
+    struct stat identity;
+    std::shared_ptr<const CRegHive> content;
+};
+
+std::mutex g_cacheLock;
+VhHiveCache g_cache[kHiveCount];
+
+bool IsSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+std::shared_ptr<const CRegHive> FindCached(int hive, const std::string& path,
+                                           const struct stat& identity)
+{
+    std::lock_guard<std::mutex> guard(g_cacheLock);
+    const VhHiveCache& cache = g_cache[hive];
+    if (cache.content && cache.path == path && IsSameFile(cache.identity, identity))
+        return cache.content;
+    return nullptr;
+}
+
+void Remember(int hive, const std::string& path, const struct stat& identity,
+              std::shared_ptr<const CRegHive> content)
+{
+    std::lock_guard<std::mutex> guard(g_cacheLock);
+    g_cache[hive] = VhHiveCache{path, identity, std::move(content)};
+}
+
+// A missing hive file is an empty hive; a hive that cannot be parsed is reported damaged.
+LONG LoadHive(int hive, std::shared_ptr<const CRegHive>& content)
+{
+    std::string path = GetHivePath(hive);
+    struct stat identity;
+    if (::stat(path.c_str(), &identity) == 0)
+    {
+        content = FindCached(hive, path, identity);
+        if (content)
+            return ERROR_SUCCESS;
+    }
     std::string text;
-    int error = ReadFileBytes(GetHivePath(hive), text);
+    int error = ReadFileBytes(path, text, &identity);
+    auto parsed = std::make_shared<CRegHive>(kRootNames[hive]);
+    content = parsed;
     if (error == ENOENT)
         return ERROR_SUCCESS;
     if (error != 0)
         return ErrnoToError(error);
-    return content.Parse(text) ? ERROR_SUCCESS : ERROR_BADDB;
+    if (!parsed->Parse(text))
+        return ERROR_BADDB;
+    Remember(hive, path, identity, parsed);
+    return ERROR_SUCCESS;
+}
+
+// Remembers what was just written, unless the file was replaced by someone else meanwhile.
+void RememberWritten(int hive, const std::string& path, const struct stat& written,
+                     CRegHive&& content)
+{
+    struct stat identity;
+    if (::stat(path.c_str(), &identity) == 0 && identity.st_ino == written.st_ino &&
+        identity.st_dev == written.st_dev)
+        Remember(hive, path, identity, std::make_shared<const CRegHive>(std::move(content)));
 }
 
 LONG CheckMayWrite(int hive)
@@ -135,15 +195,20 @@ LONG ModifyHive(int hive, const std::function<LONG(CRegHive&, bool&)>& change)
     CFileLock lock;
     if (int error = lock.Acquire(path + ".lock", GetHiveMode(hive)))
         return ErrnoToError(error);
-    CRegHive content(kRootNames[hive]);
-    if (LONG error = LoadHive(hive, content))
+    std::shared_ptr<const CRegHive> loaded;
+    if (LONG error = LoadHive(hive, loaded))
         return error;
+    CRegHive content = *loaded;
     bool changed = false;
     if (LONG error = change(content, changed))
         return error;
     if (!changed)
         return ERROR_SUCCESS;
-    return ErrnoToError(ReplaceFileAtomically(path, content.Format(), GetHiveMode(hive)));
+    struct stat written;
+    if (int error = ReplaceFileAtomically(path, content.Format(), GetHiveMode(hive), &written))
+        return ErrnoToError(error);
+    RememberWritten(hive, path, written, std::move(content));
+    return ERROR_SUCCESS;
 }
 
 HKEY NewHandle(int hive, const std::string& path, REGSAM sam)
@@ -195,10 +260,10 @@ LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM sam, HKEY* result)
     REGSAM parentSam;
     if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
         return error;
-    CRegHive content(kRootNames[hive]);
+    std::shared_ptr<const CRegHive> content;
     if (LONG error = LoadHive(hive, content))
         return error;
-    if (!content.HasKey(path))
+    if (!content->HasKey(path))
         return ERROR_FILE_NOT_FOUND;
     if (WantsWrite(sam))
     {
@@ -220,12 +285,12 @@ LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM sam, 
     REGSAM parentSam;
     if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
         return error;
-    CRegHive content(kRootNames[hive]);
+    std::shared_ptr<const CRegHive> content;
     if (LONG error = LoadHive(hive, content))
         return error;
     bool created = false;
     LONG error = ERROR_SUCCESS;
-    if (!content.HasKey(path))
+    if (!content->HasKey(path))
     {
         error = ModifyHive(hive,
                            [&](CRegHive& hiveContent, bool& changed)
@@ -255,12 +320,12 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DW
         return error;
     if ((sam & KEY_QUERY_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
-    CRegHive content(kRootNames[hive]);
+    std::shared_ptr<const CRegHive> content;
     if (LONG error = LoadHive(hive, content))
         return error;
-    if (!content.HasKey(path))
+    if (!content->HasKey(path))
         return ERROR_KEY_DELETED;
-    const VhRegValue* value = content.FindValue(path, name != nullptr ? name : "");
+    const VhRegValue* value = content->FindValue(path, name != nullptr ? name : "");
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
     std::string bytes = GetValueBytes(*value);

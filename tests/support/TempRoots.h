@@ -3,6 +3,7 @@
 // VH_USER_ROOT, restores their previous values and deletes the folders at the end.
 
 #include <string>
+#include <vector>
 
 class CTempRoots
 {
@@ -20,6 +21,11 @@ public:
     std::string ReadHive(const std::string& hive) const;
     // POSIX path of a hive file.
     std::string GetHivePath(const std::string& hive) const;
+
+    // Runs a program with these roots as the unprivileged account "nobody" (when running as
+    // root; otherwise as the current user), so that file permissions are really enforced.
+    // Returns its exit code (-1 when it could not run) and its standard output.
+    static int RunUnprivileged(const std::vector<std::string>& arguments, std::string& output);
 
 private:
     std::string m_base; // folder holding both roots

@@ -1,0 +1,95 @@
+#include "components/vhiiscontrol/NginxSettings.h"
+
+#include "components/vhiiscontrol/TextTools.h"
+#include "platform/Paths.h"
+#include "platform/Registry.h"
+
+namespace
+{
+const char kSettingsKey[] = "Software\\Varnholt\\Kestravue\\IisControl";
+
+class CRegistryKey
+{
+public:
+    CRegistryKey()
+    {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ | KEY_WOW64_64KEY,
+                          &m_key) != ERROR_SUCCESS)
+            m_key = nullptr;
+    }
+    ~CRegistryKey()
+    {
+        if (m_key != nullptr)
+            RegCloseKey(m_key);
+    }
+    CRegistryKey(const CRegistryKey&) = delete;
+    CRegistryKey& operator=(const CRegistryKey&) = delete;
+
+    // Keeps the value when the registry holds no non-empty text for the name.
+    void ReadText(const char* name, std::string& value) const
+    {
+        if (m_key == nullptr)
+            return;
+        char buffer[1024] = {};
+        DWORD size = sizeof buffer - 1;
+        DWORD type = 0;
+        if (RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
+            ERROR_SUCCESS)
+            return;
+        const std::string text = TrimBlanks(std::string(buffer));
+        if (!text.empty())
+            value = text;
+    }
+
+    void ReadPath(const char* name, std::string& value) const
+    {
+        std::string text;
+        ReadText(name, text);
+        if (!text.empty())
+            value = MapPath(text);
+    }
+
+private:
+    HKEY m_key = nullptr;
+};
+
+std::string WithoutTrailingSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+} // namespace
+
+void CNginxSettings::Load()
+{
+    const CRegistryKey key;
+    key.ReadPath("NginxBinary", nginxBinary);
+    key.ReadPath("NginxPrefix", prefix);
+    key.ReadPath("NginxConfig", configFile);
+    key.ReadPath("SitesAvailable", sitesAvailable);
+    key.ReadPath("SitesEnabled", sitesEnabled);
+    key.ReadText("ReloadCommand", reloadCommand);
+    key.ReadText("ListenAddress", listenAddress);
+    key.ReadPath("CertificateFile", certificateFile);
+    key.ReadPath("CertificateKeyFile", certificateKeyFile);
+    sitesAvailable = WithoutTrailingSlash(sitesAvailable);
+    sitesEnabled = WithoutTrailingSlash(sitesEnabled);
+}
+
+std::vector<std::string> CNginxSettings::TestArguments() const
+{
+    return {nginxBinary, "-p", prefix, "-c", configFile, "-t", "-q"};
+}
+
+std::vector<std::string> CNginxSettings::ReloadArguments() const
+{
+    if (!reloadCommand.empty())
+        return SplitWords(reloadCommand);
+    return {nginxBinary, "-p", prefix, "-c", configFile, "-s", "reload"};
+}
+
+bool CNginxSettings::HasSeparateAvailableFolder() const
+{
+    return sitesAvailable != sitesEnabled;
+}

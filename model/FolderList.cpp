@@ -1,0 +1,85 @@
+#include "model/FolderList.h"
+
+#include "model/KvNode.h"
+#include "platform/AsciiText.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace
+{
+constexpr LONG kMaxDepth = 20;
+constexpr const char* kSourceFile = "..\\Vc-Common\\Source\\KvFolderList";
+constexpr LONG kSourceLine = 64;
+
+// One chain of siblings still to be walked, below the path held in the first pathLength
+// characters of the shared path buffer.
+struct SChainFrame
+{
+    CKvNode* next;
+    std::size_t pathLength;
+    LONG depth;
+};
+} // namespace
+
+CFolderList::CFolderList() : CVhcList(1, "CFolderList") {}
+
+void CFolderList::AddFolders(CKvNode* first, const char* parentPath, LONG depth)
+{
+    AssertLog(depth <= kMaxDepth, kSourceFile, kSourceLine);
+    if (first == nullptr)
+        return;
+
+    // Paths already listed, folded to lower case, so that refusing duplicates stays cheap.
+    std::unordered_set<std::string> listed;
+    for (CVhcBase* item = GetFirst(); item != nullptr; item = GetNext())
+        listed.insert(ToLowerAscii(static_cast<CFolderListItem*>(item)->GetPath().GetText()));
+
+    // Explicit stack instead of recursion, so that no tree shape can exhaust the call stack.
+    std::string path(parentPath != nullptr ? parentPath : "");
+    std::vector<SChainFrame> chains{{first, path.size(), depth}};
+    while (!chains.empty())
+    {
+        SChainFrame& chain = chains.back();
+        CKvNode* node = chain.next;
+        if (node == nullptr)
+        {
+            chains.pop_back();
+            continue;
+        }
+        chain.next = node->Cfg.Next.Node;
+        const LONG childDepth = chain.depth + 1;
+        path.resize(chain.pathLength);
+        if (!path.empty())
+            path.push_back('\\');
+        path.append(node->Cfg.Name.GetText());
+
+        if (node->IsFolder() && listed.insert(ToLowerAscii(path)).second)
+            Add(new CFolderListItem(node->Cfg.Id, path.c_str()), 1);
+        if (node->Cfg.Child.Node != nullptr)
+        {
+            AssertLog(childDepth <= kMaxDepth, kSourceFile, kSourceLine);
+            chains.push_back({node->Cfg.Child.Node, path.size(), childDepth});
+        }
+    }
+}
+
+CFolderListItem* CFolderList::FindById(LONG id)
+{
+    for (CVhcBase* item = GetFirst(); item != nullptr; item = GetNext())
+    {
+        CFolderListItem* entry = static_cast<CFolderListItem*>(item);
+        if (entry->GetId() == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+CVhcString& CFolderList::GetLeafName(const char* path, CVhcString& result)
+{
+    // A copy first: the path may be the result's own text.
+    const std::string text(path != nullptr ? path : "");
+    const std::size_t backslash = text.rfind('\\');
+    return result.Assign(text.c_str() + (backslash == std::string::npos ? 0 : backslash + 1));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The folders of a node tree as (id, path) entries in tree order, for choosing a Web View's
+// folder. An owning list named "CFolderList".
+
+#include "common/VhcList.h"
+#include "model/FolderListItem.h"
+
+class CKvNode;
+
+class CFolderList : public CVhcList
+{
+public:
+    CFolderList();
+
+    // Adds the folders of the chain that begins at first and of all their descendants, each
+    // path below parentPath; a path already listed (ignoring case) is not added again. Checks
+    // are not listed, the folders below them are.
+    void AddFolders(CKvNode* first, const char* parentPath, LONG depth);
+    // The first entry with that id, in list order, or null.
+    CFolderListItem* FindById(LONG id);
+    // The part of the path behind its last "\"; the whole path when it has none.
+    static CVhcString& GetLeafName(const char* path, CVhcString& result);
+};

@@ -1,0 +1,74 @@
+#pragma once
+// The configuration part of a node as the store holds it, with the two tree links.
+
+#include "common/VhcString.h"
+#include "model/KvNodeCfgAction.h"
+#include "platform/WinTypes.h"
+
+class CKvNode;
+
+// One tree link; it does not own its target (the tree's owner releases the nodes).
+class CKvNodeNext
+{
+public:
+    virtual ~CKvNodeNext() = default;
+
+    CKvNode* Node = nullptr;
+};
+
+class CKvCfgScanScheduleList
+{
+public:
+    virtual ~CKvCfgScanScheduleList() = default;
+
+    CVhcString Schedule;
+};
+
+class CKvNodeCfgScanFrequency
+{
+public:
+    virtual ~CKvNodeCfgScanFrequency() = default;
+
+    LONG Number1 = 0;
+    LONG Number2 = 0;
+    LONG Number3 = 0;
+    CKvCfgScanScheduleList ScheduleList;
+};
+
+constexpr int KV_NODE_PARAMETER_COUNT = 16;
+
+class CKvNodeCfgFunction
+{
+public:
+    virtual ~CKvNodeCfgFunction() = default;
+
+    // 1 a folder, 0 the placeholder of an id without record, any other value a check.
+    LONG Kind = 0;
+    LONG Number = 0;
+    int Flag1 = 0;
+    CVhcString Text;
+    int Flag2 = 0;
+    int Flag3 = 0;
+    // Parameters 1 to 16 at indexes 0 to 15.
+    CVhcString Parameters[KV_NODE_PARAMETER_COUNT];
+};
+
+class CKvNodeCfg
+{
+public:
+    virtual ~CKvNodeCfg() = default;
+
+    LONG Id = 0;
+    CVhcString Name;
+    // Lines separated by CR LF.
+    CVhcString Description;
+    int Switch1 = 0;
+    int Switch2 = 0;
+    int Switch3 = 0;
+    CKvNodeCfgScanFrequency ScanFrequency;
+    CKvNodeCfgFunction Function;
+    CKvNodeCfgAction Action;
+    // Next sibling and first child in the tree.
+    CKvNodeNext Next;
+    CKvNodeNext Child;
+};

@@ -1,0 +1,101 @@
+#pragma once
+// The actions of a node as the store holds them: maintenance, dependencies, uncertain handling,
+// repeats, notifications, traps, programs to run and the restart action.
+
+#include "common/VhcString.h"
+#include "platform/WinTypes.h"
+
+class CKvNodeCfgActionMaintenance
+{
+public:
+    virtual ~CKvNodeCfgActionMaintenance() = default;
+
+    LONG Number = 0;
+};
+
+class CKvNodeCfgUncertain
+{
+public:
+    virtual ~CKvNodeCfgUncertain() = default;
+
+    int Flag1 = 0;
+    int Flag2 = 0;
+    int Flag3 = 0;
+};
+
+class CKvNodeCfgActionRe
+{
+public:
+    virtual ~CKvNodeCfgActionRe() = default;
+
+    int Flag = 0;
+    LONG Number = 0;
+};
+
+class CKvNodeCfgActionNotification
+{
+public:
+    virtual ~CKvNodeCfgActionNotification() = default;
+
+    int Flag1 = 0;
+    int Flag2 = 0;
+    CVhcString Text;
+};
+
+class CKvNodeCfgActionTrap
+{
+public:
+    virtual ~CKvNodeCfgActionTrap() = default;
+
+    int Flag = 0;
+    CVhcString Text;
+};
+
+class CKvNodeCfgActionRunProgram
+{
+public:
+    virtual ~CKvNodeCfgActionRunProgram() = default;
+
+    int Flag1 = 0;
+    CVhcString Text1;
+    int Flag2 = 0;
+    CVhcString Text2;
+    int Flag3 = 0;
+    CVhcString Text3;
+};
+
+class CKvNodeCfgActionRestart
+{
+public:
+    virtual ~CKvNodeCfgActionRestart() = default;
+
+    int Flag1 = 0;
+    int Flag2 = 0;
+    CVhcString Text1;
+    CVhcString Text2;
+    int Flag3 = 0;
+    CVhcString Text3;
+};
+
+constexpr int KV_NODE_NOTIFICATION_COUNT = 4;
+constexpr int KV_NODE_TRAP_COUNT = 2;
+constexpr int KV_NODE_PROGRAM_COUNT = 2;
+
+class CKvNodeCfgAction
+{
+public:
+    virtual ~CKvNodeCfgAction() = default;
+
+    CKvNodeCfgActionMaintenance Maintenance;
+    // Ids of the nodes this node depends on, joined by ";".
+    CVhcString DependsOn;
+    CKvNodeCfgUncertain Uncertain;
+    CKvNodeCfgActionRe Repeat1;
+    CKvNodeCfgActionRe Repeat2;
+    // Notifications 1 to 4 at indexes 0 to 3.
+    CKvNodeCfgActionNotification Notifications[KV_NODE_NOTIFICATION_COUNT];
+    CKvNodeCfgActionTrap Traps[KV_NODE_TRAP_COUNT];
+    CKvNodeCfgActionNotification Notification5;
+    CKvNodeCfgActionRunProgram Programs[KV_NODE_PROGRAM_COUNT];
+    CKvNodeCfgActionRestart Restart;
+};

@@ -1,0 +1,5 @@
+#include "store/KvAdministrators.h"
+
+CKvAdministrators::CKvAdministrators() : CVhcList(1, "") {}
+
+CKvAdministrators::~CKvAdministrators() = default;

@@ -1,0 +1,88 @@
+#pragma once
+// The connection to the configuration store: finds the product's data folder, creates the
+// configuration database component and checks the store's version. Every store operation is one
+// Connect ... Disconnect bracket on the component, with GetLastErrorCode read after the calls
+// that can fail; a nonzero code becomes the operation's result.
+
+#include "common/VhcBase.h"
+#include "common/VhcString.h"
+#include "platform/ComPtr.h"
+#include "store/KvCfgInterfaces.h"
+
+#include <memory>
+
+class CKvAdvancedSettings;
+class CKvIPC;
+class CKvMetaSettings;
+class CKvWebView20;
+class CKvWebView20Settings;
+class CComVariant;
+
+// The only configuration version this tool reads and writes.
+constexpr LONG KV_CONFIG_VERSION = 861;
+// Codes the connection raises itself (the others come from the component).
+constexpr LONG KV_CODE_INVALID_OLE_OBJECT = 25001;
+constexpr LONG KV_CODE_NOT_OPENED = 25005;
+constexpr LONG KV_CODE_NO_DATA_FOLDER = 25200;
+constexpr LONG KV_CODE_NO_VERSION = 25205;
+constexpr LONG KV_CODE_NEWER_VERSION = 25206;
+constexpr LONG KV_CODE_OLDER_VERSION = 25207;
+constexpr LONG KV_CODE_NOT_REGISTERED = 25209;
+constexpr LONG KV_CODE_TOO_MANY_WEB_VIEWS = 25212;
+constexpr int KV_WEB_VIEW_RECORDS = 128;
+
+class CKvCfg : public CVhcBase
+{
+public:
+    explicit CKvCfg(const char* objectName = "CKvCfg");
+    CKvCfg(const CKvCfg&) = delete;
+    CKvCfg& operator=(const CKvCfg&) = delete;
+    ~CKvCfg() override;
+
+    // 0, or 25200 (no data folder), 25209 (no component), a version code or a store code. A
+    // failed Open leaves the connection closed.
+    LONG Open();
+    // Disconnects and releases the component and destroys the IPC object; safe when closed.
+    void Close();
+    int IsOpen() const { return m_Store ? 1 : 0; }
+    LONG ReadMetaRecord(CKvMetaSettings& record);
+    // The store's configuration version; 0 when it cannot be read or is not positive.
+    LONG GetConfigVersion();
+
+    // Settings slots (store/KvCfgSettings.cpp). A failed read leaves the record reset.
+    LONG ReadAdvancedSettings(CKvAdvancedSettings& record);
+    // Slots 1 to 9, and 10 when writeWebAccess is set; then notifies the engine. A failing
+    // slot keeps the earlier slots written and does not notify.
+    LONG WriteAdvancedSettings(const CKvAdvancedSettings& record, int writeWebAccess);
+
+    // Web View records (store/KvCfgWebViews.cpp). The load fails on the first record that
+    // cannot be read; the Web Views read before it stay in the list.
+    LONG LoadWebViews(CKvWebView20Settings& record);
+    // Writes the Web Views into records 0, 1, ..., empties the rest, then the Web Access slot.
+    // More than 128 Web Views, or slots that cannot be read, write nothing.
+    LONG SaveWebViews(const CKvWebView20Settings& record);
+
+    const CVhcString& GetServerName() const { return m_ServerName; }
+    // With a trailing backslash.
+    const CVhcString& GetDataFolder() const { return m_DataFolder; }
+
+    // Node records and the node tree (model/KvCfgNodes.cpp):
+
+private:
+    // Connect, then GetLastErrorCode; 25005 when the connection is not open.
+    LONG ConnectStore();
+    LONG GetStoreError();
+    // Ends the bracket; the answer is the code of the commit of the bracket's writes.
+    LONG DisconnectStore();
+    // Converts a text handed out by the component and frees it.
+    static CVhcString& TakeStoreText(BSTR& text, CVhcString& result);
+    LONG ReadSlotTexts(CVhcString* slotTexts);
+    LONG WriteWebViewRecords(const CKvWebView20Settings& record);
+    LONG WriteWebViewRecord(LONG number, const CKvWebView20* webView);
+    LONG ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& listEnds);
+
+    CVhcString m_ServerName;
+    CVhcString m_DataFolder;
+    CComPtr<IKvCfgStore> m_Store;
+    std::unique_ptr<CKvIPC> m_Ipc;
+};

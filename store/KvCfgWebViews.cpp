@@ -1,0 +1,249 @@
+// The Web View records of CKvCfg: 128 records, the Web Views in display order from record 0,
+// the first record with an empty name ending the list.
+
+#include "store/KvCfg.h"
+
+#include "platform/ComBstr.h"
+#include "platform/ComVariant.h"
+#include "store/KvAdvancedSettings.h"
+#include "store/KvIPC.h"
+#include "webaccess/KvWebView20.h"
+#include "webaccess/KvWebView20Filter.h"
+#include "webaccess/KvWebView20Settings.h"
+
+namespace
+{
+constexpr LONG MIN_REFRESH_SECS = 5;
+constexpr const char* FILTER_SEPARATOR = "||";
+constexpr const char* FIELD_SEPARATOR = "##";
+constexpr const char* NUMBER_SEPARATOR = ";;";
+
+LONG AtLeastMinimumRefresh(LONG seconds)
+{
+    return seconds < MIN_REFRESH_SECS ? MIN_REFRESH_SECS : seconds;
+}
+
+int ReadFlag(IKvWebViewRecord* record, HRESULT (IKvWebViewRecord::*getter)(VARIANT_BOOL*))
+{
+    VARIANT_BOOL value = VARIANT_FALSE;
+    (record->*getter)(&value);
+    return value != VARIANT_FALSE ? 1 : 0;
+}
+
+VARIANT_BOOL ToVariantBool(int flag)
+{
+    return flag > 0 ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+CComBstr ToBstr(const CVhcString& text)
+{
+    return CComBstr::FromUtf8(text.GetText(), static_cast<size_t>(text.GetLength()));
+}
+
+// One filter from its five "##" fields; a malformed number set loads empty, that is as "all".
+void ParseFilter(const CVhcString& text, CKvWebView20Filter& filter)
+{
+    filter.Reset();
+    CVhcString field;
+    filter.Index = ParseDecimal(text.GetField(FIELD_SEPARATOR, "", field, 0));
+    text.GetField(FIELD_SEPARATOR, "", filter.Name, 1);
+    filter.CheckTypes.ParseFrom(NUMBER_SEPARATOR, text.GetField(FIELD_SEPARATOR, "", field, 2), 0);
+    filter.OtherSet.ParseFrom(NUMBER_SEPARATOR, text.GetField(FIELD_SEPARATOR, "", field, 3), 0);
+    filter.Results.ParseFrom(NUMBER_SEPARATOR, text.GetField(FIELD_SEPARATOR, "", field, 4), 0);
+}
+
+// The filters up to the first empty field, sorted by (Index, Name); repeats are dropped.
+void ParseFilters(const CVhcString& filtersText, CKvWebView20& webView)
+{
+    CVhcString text;
+    CKvWebView20Filter filter;
+    for (int index = 0; !filtersText.GetField(FILTER_SEPARATOR, "", text, index).IsEmpty(); ++index)
+    {
+        ParseFilter(text, filter);
+        CVhcBase* copy = filter.Clone();
+        if (!webView.Filters.Add(copy, 0))
+            delete copy;
+    }
+    webView.Filters.Sort();
+}
+
+CVhcString& FormatFilter(CKvWebView20Filter& filter, CVhcString& result)
+{
+    CVhcString numbers;
+    result.Format("%ld", static_cast<long>(filter.Index));
+    result.Append(FIELD_SEPARATOR).Append(filter.Name);
+    result.Append(FIELD_SEPARATOR).Append(filter.CheckTypes.JoinToText(NUMBER_SEPARATOR, numbers));
+    result.Append(FIELD_SEPARATOR).Append(filter.OtherSet.JoinToText(NUMBER_SEPARATOR, numbers));
+    return result.Append(FIELD_SEPARATOR)
+        .Append(filter.Results.JoinToText(NUMBER_SEPARATOR, numbers));
+}
+
+CVhcString& FormatFilters(const CKvWebView20& webView, CVhcString& result)
+{
+    result.Assign("");
+    // Walking moves the list's cursor, which is not part of its contents.
+    CVhcList& filters = const_cast<CVhcList&>(webView.Filters);
+    CVhcString text;
+    for (CVhcBase* item = filters.GetFirst(); item != nullptr; item = filters.GetNext())
+    {
+        if (!result.IsEmpty())
+            result.Append(FILTER_SEPARATOR);
+        result.Append(FormatFilter(*static_cast<CKvWebView20Filter*>(item), text));
+    }
+    return result;
+}
+
+void ReadRecord(IKvWebViewRecord* record, CKvWebView20& webView, CVhcString& filtersText,
+                CVhcString& (*takeText)(BSTR&, CVhcString&))
+{
+    BSTR text = nullptr;
+    webView.Reset();
+    webView.Enabled = ReadFlag(record, &IKvWebViewRecord::get_Enabled);
+    webView.ShowInIndex = ReadFlag(record, &IKvWebViewRecord::get_ShowInIndex);
+    record->get_Name(&text);
+    takeText(text, webView.Name);
+    record->get_AuxText1(&text);
+    takeText(text, webView.AuxText1);
+    record->get_FolderId(&webView.FolderId);
+    record->get_FiltersText(&text);
+    takeText(text, filtersText);
+    record->get_ClientRefreshSecs(&webView.ClientRefreshSecs);
+    record->get_AuxText2(&text);
+    takeText(text, webView.AuxText2);
+}
+
+// A null Web View writes the empty record.
+void WriteRecord(IKvWebViewRecord* record, const CKvWebView20* webView)
+{
+    static const CKvWebView20 emptyWebView;
+    const CKvWebView20& source = webView != nullptr ? *webView : emptyWebView;
+    CVhcString filtersText;
+    FormatFilters(source, filtersText);
+    record->put_Enabled(ToVariantBool(source.Enabled));
+    record->put_ShowInIndex(ToVariantBool(source.ShowInIndex));
+    record->put_Name(ToBstr(source.Name).Get());
+    record->put_AuxText1(ToBstr(source.AuxText1).Get());
+    record->put_FolderId(source.FolderId);
+    record->put_ClientRefreshSecs(source.ClientRefreshSecs);
+    record->put_AuxText2(ToBstr(source.AuxText2).Get());
+    record->put_FiltersText(ToBstr(filtersText).Get());
+}
+} // namespace
+
+LONG CKvCfg::LoadWebViews(CKvWebView20Settings& record)
+{
+    record.Enabled = 0;
+    record.RefreshSecs = 0;
+    record.URL.Assign("");
+    record.DefHtmlFile.Assign("");
+    record.WebViews.RemoveAll();
+    // A failed read leaves the settings at their defaults, which the load then shows.
+    CKvAdvancedSettings settings;
+    ReadAdvancedSettings(settings);
+    LONG code = ConnectStore();
+    if (code == 0)
+    {
+        record.Enabled = settings.WebAccessEnabled;
+        record.RefreshSecs = AtLeastMinimumRefresh(settings.WebAccessRefreshSecs);
+        record.URL.Assign(settings.WebAccessURL);
+        record.DefHtmlFile.Assign(settings.WebAccessDefHtmlFile);
+    }
+    int listEnds = 0;
+    // A record that cannot be read fails the load: a save would overwrite it unread.
+    for (LONG number = 0; code == 0 && !listEnds && number < KV_WEB_VIEW_RECORDS; ++number)
+        code = ReadWebViewRecord(number, record, listEnds);
+    DisconnectStore();
+    return code;
+}
+
+LONG CKvCfg::ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& listEnds)
+{
+    CComVariant variant;
+    m_Store->GetWebViewRecord(number, variant.Receive());
+    LONG code = GetStoreError();
+    if (code != 0)
+        return code;
+    IKvWebViewRecord* stored = variant.GetDispatch<IKvWebViewRecord>();
+    if (stored == nullptr)
+        return KV_CODE_INVALID_OLE_OBJECT;
+    CKvWebView20 webView;
+    CVhcString filtersText;
+    ReadRecord(stored, webView, filtersText, &CKvCfg::TakeStoreText);
+    if (webView.Name.Trim().IsEmpty())
+    {
+        listEnds = 1;
+        return 0;
+    }
+    ParseFilters(filtersText, webView);
+    CVhcBase* copy = webView.Clone();
+    if (!record.WebViews.Add(copy, 0))
+        delete copy;
+    return 0;
+}
+
+LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
+{
+    if (!m_Store)
+        return KV_CODE_NOT_OPENED;
+    if (record.WebViews.GetCount() > KV_WEB_VIEW_RECORDS)
+        return KV_CODE_TOO_MANY_WEB_VIEWS;
+    // The other slot groups are written back as read, so they must have been read.
+    CKvAdvancedSettings settings;
+    LONG code = ReadAdvancedSettings(settings);
+    if (code != 0)
+        return code;
+    code = ConnectStore();
+    if (code == 0)
+        code = WriteWebViewRecords(record);
+    LONG commitCode = DisconnectStore();
+    if (code == 0)
+        code = commitCode;
+    if (code != 0)
+        return code;
+    settings.WebAccessEnabled = record.Enabled;
+    settings.WebAccessRefreshSecs = AtLeastMinimumRefresh(record.RefreshSecs);
+    settings.WebAccessURL.Assign(record.URL);
+    settings.WebAccessDefHtmlFile.Assign(record.DefHtmlFile);
+    code = WriteAdvancedSettings(settings, 1);
+    // The records changed even when the slots could not be written.
+    m_Ipc->NotifyConfigChanged();
+    return code;
+}
+
+LONG CKvCfg::WriteWebViewRecords(const CKvWebView20Settings& record)
+{
+    CVhcList& webViews = const_cast<CVhcList&>(record.WebViews);
+    LONG number = 0;
+    for (CVhcBase* item = webViews.GetFirst(); item != nullptr; item = webViews.GetNext())
+    {
+        LONG code = WriteWebViewRecord(number++, static_cast<const CKvWebView20*>(item));
+        if (code != 0)
+            return code;
+    }
+    for (; number < KV_WEB_VIEW_RECORDS; ++number)
+    {
+        LONG code = WriteWebViewRecord(number, nullptr);
+        if (code != 0)
+            return code;
+    }
+    return 0;
+}
+
+LONG CKvCfg::WriteWebViewRecord(LONG number, const CKvWebView20* webView)
+{
+    CComVariant variant;
+    m_Store->GetWebViewRecord(number, variant.Receive());
+    LONG code = GetStoreError();
+    IKvWebViewRecord* stored = code == 0 ? variant.GetDispatch<IKvWebViewRecord>() : nullptr;
+    if (stored == nullptr)
+    {
+        // Behind the list, a record that cannot be handed out is left as it is.
+        if (webView == nullptr)
+            return 0;
+        return code != 0 ? code : KV_CODE_INVALID_OLE_OBJECT;
+    }
+    WriteRecord(stored, webView);
+    m_Store->PutWebViewRecord(&variant.Get());
+    // A record the component did not store stops the save like one it did not hand out.
+    return GetStoreError();
+}

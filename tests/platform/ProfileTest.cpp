@@ -1,0 +1,122 @@
+#include "platform/Profile.h"
+
+#include "tests/support/TempRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace
+{
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    std::string Path() const { return m_roots.GetSystemRoot() + "/control.log"; }
+    void WriteFile(const std::string& content) const
+    {
+        std::ofstream(Path(), std::ios::binary) << content;
+    }
+    std::string ReadFile() const
+    {
+        std::ifstream file(Path(), std::ios::binary);
+        std::ostringstream content;
+        content << file.rdbuf();
+        return content.str();
+    }
+    std::string Get(const char* section, const char* key) const
+    {
+        char out[256];
+        GetPrivateProfileStringA(section, key, "<none>", out, sizeof out, Path().c_str());
+        return out;
+    }
+
+    CTempRoots m_roots;
+};
+
+TEST_F(ProfileTest, WriteChangesOnlyItsEntry)
+{
+    const struct
+    {
+        const char* label;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        {"new file", "", "Updates", "GlobalSettings", "12", "[Updates]\nGlobalSettings=12\n"},
+        {"replace, CRLF and comments kept",
+         "; control file\r\n[Other]\r\nA=1\r\n\r\n[updates]\r\nglobalsettings = 5\r\nNext=x\r\n",
+         "Updates", "GlobalSettings", "77",
+         "; control file\r\n[Other]\r\nA=1\r\n\r\n[updates]\r\nGlobalSettings=77\r\nNext=x\r\n"},
+        {"new key at the end of its section, before the blank line",
+         "[Updates]\r\nA=1\r\n\r\n[Later]\r\nB=2\r\n", "Updates", "GlobalSettings", "3",
+         "[Updates]\r\nA=1\r\nGlobalSettings=3\r\n\r\n[Later]\r\nB=2\r\n"},
+        {"new section after a last line without ending", "[Other]\nA=1", "Updates", "K", "v",
+         "[Other]\nA=1\n[Updates]\nK=v\n"},
+        {"same key in another section untouched", "[A]\nK=1\n[B]\nK=2\n", "B", "K", "9",
+         "[A]\nK=1\n[B]\nK=9\n"},
+        {"comment that looks like the key", "[B]\n;K=old\n", "B", "K", "1", "[B]\n;K=old\nK=1\n"},
+        {"delete key", "[A]\nK=1\nL=2\n", "A", "K", nullptr, "[A]\nL=2\n"},
+        {"delete section", "[A]\nK=1\n[B]\nL=2\n", "A", nullptr, nullptr, "[B]\nL=2\n"},
+    };
+    for (const auto& c : cases)
+    {
+        if (!c.before.empty())
+            WriteFile(c.before);
+        else
+            std::remove(Path().c_str());
+        EXPECT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, Path().c_str()))
+            << c.label;
+        EXPECT_EQ(c.after, ReadFile()) << c.label;
+    }
+}
+
+TEST_F(ProfileTest, ReadsValuesAndLists)
+{
+    WriteFile("[Updates]\r\nGlobalSettings = 2147483647 \r\nQuoted=\"a b\"\r\n[Second]\r\nX=1\r\n");
+    EXPECT_EQ("2147483647", Get("updates", "GLOBALSETTINGS"));
+    EXPECT_EQ("a b", Get("Updates", "Quoted"));
+    EXPECT_EQ("<none>", Get("Updates", "Missing"));
+    EXPECT_EQ("<none>", Get("Missing", "X"));
+    char out[64];
+    DWORD length =
+        GetPrivateProfileStringA("Updates", nullptr, "", out, sizeof out, Path().c_str());
+    EXPECT_EQ(std::string("GlobalSettings\0Quoted\0", 22), std::string(out, length));
+    length = GetPrivateProfileStringA(nullptr, nullptr, "", out, sizeof out, Path().c_str());
+    EXPECT_EQ(std::string("Updates\0Second\0", 15), std::string(out, length));
+    char tiny[5];
+    EXPECT_EQ(4u, GetPrivateProfileStringA("Updates", "GlobalSettings", "", tiny, sizeof tiny,
+                                           Path().c_str()));
+    EXPECT_STREQ("2147", tiny);
+}
+
+TEST_F(ProfileTest, WriteFailsWithoutItsFolderAndKeepsTheFileMode)
+{
+    std::string missing = m_roots.GetSystemRoot() + "/Ipc/Ctrl/control.log";
+    EXPECT_FALSE(WritePrivateProfileStringA("Updates", "GlobalSettings", "1", missing.c_str()));
+    struct stat info;
+    EXPECT_NE(0, stat(missing.c_str(), &info));
+
+    WriteFile("[Updates]\n");
+    chmod(Path().c_str(), 0640);
+    EXPECT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "1", Path().c_str()));
+    ASSERT_EQ(0, stat(Path().c_str(), &info));
+    EXPECT_EQ(0640u, info.st_mode & 0777);
+}
+
+TEST_F(ProfileTest, WindowsPathsAreMapped)
+{
+    mkdir((m_roots.GetSystemRoot() + "/drives").c_str(), 0755);
+    mkdir((m_roots.GetSystemRoot() + "/drives/d").c_str(), 0755);
+    EXPECT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "5", "D:\\control.log"));
+    std::ifstream file(m_roots.GetSystemRoot() + "/drives/d/control.log");
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ("[Updates]", line);
+}
+
+} // namespace

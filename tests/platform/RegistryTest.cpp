@@ -1,0 +1,417 @@
+#include "platform/Registry.h"
+
+#include "tests/platform/ChildProgram.h"
+#include "tests/support/TempRoots.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+const char kProductKey[] = "Software\\Varnholt\\Kestravue";
+const char kHeader[] = "Windows Registry Editor Version 5.00\n\n";
+
+LONG CreateKey(HKEY root, const char* path, HKEY& key, DWORD* disposition = nullptr)
+{
+    return RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_ALL_ACCESS | KEY_WOW64_64KEY, nullptr,
+                           &key, disposition);
+}
+
+LONG WriteText(HKEY root, const char* path, const char* name, const std::string& text)
+{
+    HKEY key;
+    LONG error = CreateKey(root, path, key);
+    if (error != ERROR_SUCCESS)
+        return error;
+    error = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>(text.size() + 1));
+    RegCloseKey(key);
+    return error;
+}
+
+LONG ReadValue(HKEY root, const char* path, const char* name, std::string& bytes,
+               DWORD* type = nullptr)
+{
+    HKEY key;
+    LONG error = RegOpenKeyExA(root, path, 0, KEY_READ | KEY_WOW64_64KEY, &key);
+    if (error != ERROR_SUCCESS)
+        return error;
+    DWORD size = 0;
+    error = RegQueryValueExA(key, name, nullptr, type, nullptr, &size);
+    bytes.assign(size, '\0');
+    if (error == ERROR_SUCCESS)
+        error = RegQueryValueExA(key, name, nullptr, type, reinterpret_cast<BYTE*>(bytes.data()),
+                                 &size);
+    RegCloseKey(key);
+    return error;
+}
+
+// A text value as the program sees it: without its ending NUL.
+std::string ReadText(HKEY root, const char* path, const char* name)
+{
+    std::string bytes;
+    if (ReadValue(root, path, name, bytes) != ERROR_SUCCESS || bytes.empty())
+        return "<missing>";
+    return bytes.substr(0, bytes.size() - 1);
+}
+
+DWORD ReadDword(HKEY root, const char* path, const char* name)
+{
+    std::string bytes;
+    DWORD number = 0xFFFFFFFF;
+    if (ReadValue(root, path, name, bytes) == ERROR_SUCCESS && bytes.size() == 4)
+        memcpy(&number, bytes.data(), 4);
+    return number;
+}
+
+class RegistryTest : public ::testing::Test
+{
+protected:
+    CTempRoots m_roots;
+};
+
+TEST_F(RegistryTest, MissingHiveIsEmpty)
+{
+    HKEY key;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, &key));
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "", 0, KEY_READ, &key));
+    std::string bytes;
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegQueryValueExA(key, "x", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    EXPECT_EQ("", m_roots.ReadHive("HKLM"));
+}
+
+TEST_F(RegistryTest, TextsRoundTripThroughTheFileWithEscaping)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* fileLine; // "" when the text is not written as a plain quoted text
+    };
+    const Case cases[] = {
+        {"Plain", "hello", "\"Plain\"=\"hello\""},
+        {"Folder", "C:\\Program Files\\Varnholt\\",
+         "\"Folder\"=\"C:\\\\Program Files\\\\Varnholt\\\\\""},
+        {"Unc", "\\\\srv\\share", "\"Unc\"=\"\\\\\\\\srv\\\\share\""},
+        {"Quote\"d", "say \"hi\"", "\"Quote\\\"d\"=\"say \\\"hi\\\"\""},
+        {"Empty", "", "\"Empty\"=\"\""},
+        {"Utf8",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e \xE2\x82\xAC \xF0\x9F\x98\x80",
+         ""},
+        {"Lines", "a\r\nb\nc", ""},
+        {"Equals", "x=\"y\"=z ; not a comment", ""},
+        {"", "the default", "@=\"the default\""},
+    };
+    for (const Case& c : cases)
+        ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, c.name, c.text))
+            << c.name;
+    std::string file = m_roots.ReadHive("HKLM");
+    EXPECT_EQ(0u, file.find(kHeader));
+    EXPECT_NE(std::string::npos,
+              file.find("[HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Kestravue]\n"));
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.text, ReadText(HKEY_LOCAL_MACHINE, kProductKey, c.name)) << c.name;
+        if (*c.fileLine != '\0')
+        {
+            EXPECT_NE(std::string::npos, file.find(std::string(c.fileLine) + "\n")) << c.name;
+        }
+    }
+    // The file read back and written again by another write keeps every value.
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Another", "1"));
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, ReadText(HKEY_LOCAL_MACHINE, kProductKey, c.name)) << c.name;
+}
+
+TEST_F(RegistryTest, DwordsAreWrittenInExportFormat)
+{
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, CreateKey(HKEY_CURRENT_USER, kProductKey, key));
+    const DWORD numbers[] = {0x2c5, 0, 0xFFFFFFFF};
+    const char* names[] = {"ClientRID", "Zero", "AllBits"};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, names[i], 0, REG_DWORD,
+                                                reinterpret_cast<const BYTE*>(&numbers[i]), 4));
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegSetValueExA(key, "Short", 0, REG_DWORD,
+                                                      reinterpret_cast<const BYTE*>(numbers), 2));
+    RegCloseKey(key);
+    std::string file = m_roots.ReadHive("HKCU");
+    EXPECT_NE(std::string::npos, file.find("\"ClientRID\"=dword:000002c5\n"));
+    EXPECT_NE(std::string::npos, file.find("\"AllBits\"=dword:ffffffff\n"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(numbers[i], ReadDword(HKEY_CURRENT_USER, kProductKey, names[i])) << names[i];
+    std::string bytes;
+    DWORD type = 0;
+    EXPECT_EQ(ERROR_SUCCESS, ReadValue(HKEY_CURRENT_USER, kProductKey, "clientrid", bytes, &type));
+    EXPECT_EQ(REG_DWORD, type);
+}
+
+TEST_F(RegistryTest, ReadsAHandWrittenExportFileAndKeepsWhatItDoesNotChange)
+{
+    const std::string hive =
+        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "; written by an administrator\r\n"
+        "[hkey_local_machine\\SOFTWARE\\Varnholt\\Kestravue]\r\n"
+        "\"ProgDataFolder\"=\"D:\\\\Data\\\\\"\r\n"
+        "\"Count\" = dword:0000002A\r\n"
+        "@=\"default text\"\r\n"
+        "\"Blob\"=hex:01,02,\\\r\n"
+        "  ff\r\n"
+        "\"Expand\"=hex(2):25,00,41,00,25,00,00,00\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Kestravue\\Server\\Trace]\r\n"
+        "\"Configuration\"=\"c:\\\\trace.txt\"\r\n";
+    ASSERT_TRUE(m_roots.WriteHive("HKLM", hive));
+    EXPECT_EQ("D:\\Data\\", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "progdatafolder"));
+    EXPECT_EQ(42u, ReadDword(HKEY_LOCAL_MACHINE, kProductKey, "COUNT"));
+    EXPECT_EQ("default text", ReadText(HKEY_LOCAL_MACHINE, kProductKey, nullptr));
+    EXPECT_EQ("default text", ReadText(HKEY_LOCAL_MACHINE, kProductKey, ""));
+    EXPECT_EQ("c:\\trace.txt",
+              ReadText(HKEY_LOCAL_MACHINE, "software\\varnholt\\kestravue\\server\\trace",
+                       "Configuration"));
+    std::string bytes;
+    DWORD type = 0;
+    ASSERT_EQ(ERROR_SUCCESS, ReadValue(HKEY_LOCAL_MACHINE, kProductKey, "Blob", bytes, &type));
+    EXPECT_EQ(REG_BINARY, type);
+    EXPECT_EQ(std::string("\x01\x02\xff"), bytes);
+    ASSERT_EQ(ERROR_SUCCESS, ReadValue(HKEY_LOCAL_MACHINE, kProductKey, "Expand", bytes, &type));
+    EXPECT_EQ(REG_EXPAND_SZ, type);
+    EXPECT_EQ(std::string("%A%\0", 4), bytes);
+
+    // A write changes its one value and keeps the others, the key names' case included.
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, "SOFTWARE\\VARNHOLT\\KESTRAVUE",
+                                       "ProgDataFolder", "E:\\"));
+    std::string file = m_roots.ReadHive("HKLM");
+    EXPECT_NE(std::string::npos,
+              file.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnholt\\Kestravue]\n"));
+    EXPECT_NE(std::string::npos, file.find("\"ProgDataFolder\"=\"E:\\\\\"\n"));
+    EXPECT_NE(std::string::npos, file.find("\"Blob\"=hex:01,02,ff\n"));
+    EXPECT_NE(std::string::npos, file.find("\"Expand\"=hex(2):25,00,41,00,25,00,00,00\n"));
+    EXPECT_EQ(42u, ReadDword(HKEY_LOCAL_MACHINE, kProductKey, "Count"));
+    EXPECT_EQ("c:\\trace.txt",
+              ReadText(HKEY_LOCAL_MACHINE, "Software\\Varnholt\\Kestravue\\Server\\Trace",
+                       "Configuration"));
+}
+
+TEST_F(RegistryTest, DamagedHiveAnswersBadDatabaseAndIsNeverOverwritten)
+{
+    const struct
+    {
+        const char* label;
+        std::string text;
+    } cases[] = {
+        {"no header", "[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=\"b\"\n"},
+        {"half-written value",
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=\"unterminated\n"},
+        {"garbage line",
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\nthis is not a value\n"},
+        {"bad dword",
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=dword:12345678x\n"},
+        {"long dword",
+         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=dword:123456789\n"},
+        {"bad hex", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=hex:1g\n"},
+        {"odd UTF-16", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=hex(1):41\n"},
+        {"other root", std::string(kHeader) + "[HKEY_CURRENT_USER\\Software]\n"},
+        {"value before key", std::string(kHeader) + "\"a\"=\"b\"\n"},
+        {"open section", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software\n"},
+        {"binary junk",
+         std::string(kHeader) + std::string("[HKEY_LOCAL_MACHINE]\n\x01\x02\x00\x03", 25)},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_roots.WriteHive("HKLM", c.text)) << c.label;
+        HKEY key = nullptr;
+        DWORD disposition;
+        EXPECT_EQ(ERROR_BADDB, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key))
+            << c.label;
+        EXPECT_EQ(ERROR_BADDB, CreateKey(HKEY_LOCAL_MACHINE, "Software\\New", key, &disposition))
+            << c.label;
+        const BYTE data[] = "x";
+        EXPECT_EQ(ERROR_BADDB, RegSetValueExA(HKEY_LOCAL_MACHINE, "a", 0, REG_SZ, data, 2))
+            << c.label;
+        EXPECT_EQ(c.text, m_roots.ReadHive("HKLM")) << c.label;
+    }
+}
+
+TEST_F(RegistryTest, QueryFollowsTheBufferRules)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Name", "abcdef"));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, &key));
+    DWORD type = 0, size = 0;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Name", nullptr, &type, nullptr, &size));
+    EXPECT_EQ(REG_SZ, type);
+    EXPECT_EQ(7u, size);
+    char buffer[16];
+    memset(buffer, '#', sizeof buffer);
+    size = 6;
+    EXPECT_EQ(ERROR_MORE_DATA, RegQueryValueExA(key, "Name", nullptr, nullptr,
+                                                reinterpret_cast<BYTE*>(buffer), &size));
+    EXPECT_EQ(7u, size);
+    EXPECT_EQ('#', buffer[0]) << "nothing is written into a buffer that is too small";
+    size = 7;
+    EXPECT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "Name", nullptr, nullptr,
+                                              reinterpret_cast<BYTE*>(buffer), &size));
+    EXPECT_STREQ("abcdef", buffer);
+    EXPECT_EQ('#', buffer[7]);
+    EXPECT_EQ(ERROR_INVALID_PARAMETER, RegQueryValueExA(key, "Name", nullptr, nullptr,
+                                                        reinterpret_cast<BYTE*>(buffer), nullptr));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND,
+              RegQueryValueExA(key, "Other", nullptr, nullptr, nullptr, &size));
+    const BYTE data[] = "x";
+    EXPECT_EQ(ERROR_ACCESS_DENIED, RegSetValueExA(key, "Name", 0, REG_SZ, data, 2))
+        << "a key opened for reading is not written";
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    EXPECT_EQ(ERROR_INVALID_HANDLE, RegCloseKey(key));
+    EXPECT_EQ(ERROR_INVALID_HANDLE,
+              RegQueryValueExA(key, "Name", nullptr, nullptr, nullptr, &size));
+}
+
+TEST_F(RegistryTest, KeysAreCreatedWithTheirParentsAndOpenedRelatively)
+{
+    HKEY key;
+    DWORD disposition = 0;
+    ASSERT_EQ(ERROR_SUCCESS, CreateKey(HKEY_CURRENT_USER, "A\\B\\C", key, &disposition));
+    EXPECT_EQ(REG_CREATED_NEW_KEY, disposition);
+    RegCloseKey(key);
+    ASSERT_EQ(ERROR_SUCCESS, CreateKey(HKEY_CURRENT_USER, "a\\b\\c", key, &disposition));
+    EXPECT_EQ(REG_OPENED_EXISTING_KEY, disposition);
+    RegCloseKey(key);
+    HKEY parent, child;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, "A\\B", 0, KEY_ALL_ACCESS, &parent));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(parent, "C", 0, KEY_ALL_ACCESS, &child));
+    const BYTE data[] = "deep";
+    EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(child, "V", 0, REG_SZ, data, sizeof data));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegOpenKeyExA(parent, "D", 0, KEY_READ, &key));
+    RegCloseKey(child);
+    RegCloseKey(parent);
+    EXPECT_EQ("deep", ReadText(HKEY_CURRENT_USER, "A\\B\\C", "v"));
+    std::string file = m_roots.ReadHive("HKCU");
+    EXPECT_NE(std::string::npos, file.find("[HKEY_CURRENT_USER\\A]\n"));
+    EXPECT_NE(std::string::npos, file.find("[HKEY_CURRENT_USER\\A\\B]\n"));
+    EXPECT_NE(std::string::npos, file.find("[HKEY_CURRENT_USER\\A\\B\\C]\n\"V\"=\"deep\"\n"));
+}
+
+TEST_F(RegistryTest, HivesLiveInTheirRootsAndTheUserHiveIsPrivate)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_CURRENT_USER, kProductKey, "Who", "user"));
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Who", "machine"));
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_CLASSES_ROOT, ".htm", "", "htmlfile"));
+    struct stat info;
+    ASSERT_EQ(0, stat(m_roots.GetHivePath("HKCU").c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777);
+    EXPECT_NE(std::string::npos, m_roots.ReadHive("HKCU").find("\"Who\"=\"user\""));
+    EXPECT_NE(std::string::npos, m_roots.ReadHive("HKLM").find("\"Who\"=\"machine\""));
+    EXPECT_NE(std::string::npos,
+              m_roots.ReadHive("HKCR").find("[HKEY_CLASSES_ROOT\\.htm]\n@=\"htmlfile\""));
+}
+
+TEST_F(RegistryTest, DeletesValues)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Gone", "x"));
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Kept", "y"));
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS,
+              RegOpenKeyExA(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_ALL_ACCESS, &key));
+    EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "GONE"));
+    EXPECT_EQ(ERROR_FILE_NOT_FOUND, RegDeleteValueA(key, "Gone"));
+    RegCloseKey(key);
+    EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Gone"));
+    EXPECT_EQ("y", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Kept"));
+}
+
+// Writes values Writer<id>-<n> after all writers have been released together.
+void RunWriter(int barrier, char id, int count)
+{
+    char go;
+    if (read(barrier, &go, 1) != 0)
+        _exit(3);
+    HKEY key;
+    if (CreateKey(HKEY_LOCAL_MACHINE, kProductKey, key) != ERROR_SUCCESS)
+        _exit(4);
+    for (int i = 0; i < count; ++i)
+    {
+        std::string name = std::string("Writer") + id + "-" + std::to_string(i);
+        if (RegSetValueExA(key, name.c_str(), 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(name.c_str()),
+                           static_cast<DWORD>(name.size() + 1)) != ERROR_SUCCESS)
+            _exit(5);
+    }
+    RegCloseKey(key);
+    _exit(0);
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingTheSameHiveLoseNothing)
+{
+    const int count = 1000;
+    int barrier[2];
+    ASSERT_EQ(0, pipe(barrier));
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w)
+    {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0)
+        {
+            close(barrier[1]);
+            RunWriter(barrier[0], static_cast<char>('A' + w), count);
+        }
+    }
+    close(barrier[0]);
+    close(barrier[1]); // releases both writers at once
+    for (pid_t writer : writers)
+    {
+        int status = -1;
+        ASSERT_EQ(writer, waitpid(writer, &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+    }
+    int missing = 0;
+    for (char id : {'A', 'B'})
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            std::string name = std::string("Writer") + id + "-" + std::to_string(i);
+            if (ReadText(HKEY_LOCAL_MACHINE, kProductKey, name.c_str()) != name)
+                ++missing;
+        }
+    }
+    EXPECT_EQ(0, missing);
+}
+
+TEST_F(RegistryTest, HiveThatTheUserMayNotWriteAnswersAccessDenied)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Name", "original"));
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_CURRENT_USER, kProductKey, "Name", "mine"));
+    // Readable for everybody, writable for nobody but root.
+    ASSERT_EQ(0, chmod(m_roots.GetHivePath("HKLM").c_str(), 0444));
+    ASSERT_EQ(0, chmod(m_roots.GetHivePath("HKCU").c_str(), 0444));
+    ASSERT_EQ(0, chmod(m_roots.GetUserRoot().c_str(), 0555));
+    const std::string before = m_roots.ReadHive("HKLM");
+    setenv("VH_CHILD_REGISTRY", kProductKey, 1);
+    std::string output;
+    int exitCode = CTempRoots::RunUnprivileged({GetChildProgramPath()}, output);
+    unsetenv("VH_CHILD_REGISTRY");
+    chmod(m_roots.GetUserRoot().c_str(), 0755);
+    ASSERT_EQ(0, exitCode) << output;
+    std::map<std::string, std::string> report = ParseChildReport(output);
+    const std::map<std::string, std::string> expected = {
+        {"open-read", "0"},       {"query", "0"},         {"value", "original"},
+        {"set-on-read-key", "5"}, {"open-write", "5"},    {"create-existing-write", "5"},
+        {"create-new", "5"},      {"set-user-root", "5"},
+    };
+    for (const auto& [what, result] : expected)
+        EXPECT_EQ(result, report[what]) << what << "\n" << output;
+    EXPECT_EQ(before, m_roots.ReadHive("HKLM"));
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// The Web Access settings as a whole with the ordered list of Web Views.
+
+#include "common/VhcBase.h"
+#include "common/VhcList.h"
+#include "common/VhcString.h"
+
+class CKvWebView20Settings : public CVhcBase
+{
+public:
+    CKvWebView20Settings();
+    CKvWebView20Settings(const CKvWebView20Settings&) = delete;
+    CKvWebView20Settings& operator=(const CKvWebView20Settings&) = delete;
+    ~CKvWebView20Settings() override;
+
+    int Enabled;
+    LONG RefreshSecs; // how often the engine updates the Web View data
+    CVhcString URL;   // empty when Web Access is not hosted
+    CVhcString DefHtmlFile;
+    CVhcList WebViews; // of CKvWebView20, owned, in display order
+};
