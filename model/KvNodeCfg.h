@@ -1,9 +1,11 @@
 #pragma once
-// The configuration part of a node as the store holds it, with the two tree links.
+// The configuration part of a node as the store holds it, with the two tree links. Texts are
+// 8-bit (UTF-8) texts; plain strings keep a node small, so that large configurations fit.
 
-#include "common/VhcString.h"
 #include "model/KvNodeCfgAction.h"
 #include "platform/WinTypes.h"
+
+#include <string>
 
 class CKvNode;
 
@@ -21,7 +23,7 @@ class CKvCfgScanScheduleList
 public:
     virtual ~CKvCfgScanScheduleList() = default;
 
-    CVhcString Schedule;
+    std::string Schedule;
 };
 
 class CKvNodeCfgScanFrequency
@@ -46,11 +48,11 @@ public:
     LONG Kind = 0;
     LONG Number = 0;
     int Flag1 = 0;
-    CVhcString Text;
+    std::string Text;
     int Flag2 = 0;
     int Flag3 = 0;
     // Parameters 1 to 16 at indexes 0 to 15.
-    CVhcString Parameters[KV_NODE_PARAMETER_COUNT];
+    std::string Parameters[KV_NODE_PARAMETER_COUNT];
 };
 
 class CKvNodeCfg
@@ -59,9 +61,9 @@ public:
     virtual ~CKvNodeCfg() = default;
 
     LONG Id = 0;
-    CVhcString Name;
+    std::string Name;
     // Lines separated by CR LF.
-    CVhcString Description;
+    std::string Description;
     int Switch1 = 0;
     int Switch2 = 0;
     int Switch3 = 0;

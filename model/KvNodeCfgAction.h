@@ -2,8 +2,9 @@
 // The actions of a node as the store holds them: maintenance, dependencies, uncertain handling,
 // repeats, notifications, traps, programs to run and the restart action.
 
-#include "common/VhcString.h"
 #include "platform/WinTypes.h"
+
+#include <string>
 
 class CKvNodeCfgActionMaintenance
 {
@@ -39,7 +40,7 @@ public:
 
     int Flag1 = 0;
     int Flag2 = 0;
-    CVhcString Text;
+    std::string Text;
 };
 
 class CKvNodeCfgActionTrap
@@ -48,7 +49,7 @@ public:
     virtual ~CKvNodeCfgActionTrap() = default;
 
     int Flag = 0;
-    CVhcString Text;
+    std::string Text;
 };
 
 class CKvNodeCfgActionRunProgram
@@ -57,11 +58,11 @@ public:
     virtual ~CKvNodeCfgActionRunProgram() = default;
 
     int Flag1 = 0;
-    CVhcString Text1;
+    std::string Text1;
     int Flag2 = 0;
-    CVhcString Text2;
+    std::string Text2;
     int Flag3 = 0;
-    CVhcString Text3;
+    std::string Text3;
 };
 
 class CKvNodeCfgActionRestart
@@ -71,10 +72,10 @@ public:
 
     int Flag1 = 0;
     int Flag2 = 0;
-    CVhcString Text1;
-    CVhcString Text2;
+    std::string Text1;
+    std::string Text2;
     int Flag3 = 0;
-    CVhcString Text3;
+    std::string Text3;
 };
 
 constexpr int KV_NODE_NOTIFICATION_COUNT = 4;
@@ -88,7 +89,7 @@ public:
 
     CKvNodeCfgActionMaintenance Maintenance;
     // Ids of the nodes this node depends on, joined by ";".
-    CVhcString DependsOn;
+    std::string DependsOn;
     CKvNodeCfgUncertain Uncertain;
     CKvNodeCfgActionRe Repeat1;
     CKvNodeCfgActionRe Repeat2;
