@@ -53,7 +53,7 @@ void CFolderList::AddFolders(CKvNode* first, const char* parentPath, LONG depth)
         path.resize(chain.pathLength);
         if (!path.empty())
             path.push_back('\\');
-        path.append(node->Cfg.Name);
+        path.append(node->Cfg.Name.GetText());
 
         if (node->IsFolder() && listed.insert(ToLowerAscii(path)).second)
             Add(new CFolderListItem(node->Cfg.Id, path.c_str()), 1);

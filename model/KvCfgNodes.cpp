@@ -9,7 +9,6 @@
 #include "platform/ComBstr.h"
 #include "platform/ComVariant.h"
 
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -39,13 +38,12 @@ void ReadFlag(IKvNodeRecord& record, TFlagGetter getter, int& field)
     field = value != 0 ? 1 : 0;
 }
 
-void ReadText(IKvNodeRecord& record, TTextGetter getter, std::string& field)
+// Texts end at their first NUL, like every text of the program.
+void ReadText(IKvNodeRecord& record, TTextGetter getter, CKvNodeText& field)
 {
     CComBstr text;
     (record.*getter)(text.Receive());
-    field = text.ToUtf8();
-    // Texts end at their first NUL, like every text of the program.
-    field.resize(std::strlen(field.c_str()));
+    field.Assign(text.ToUtf8());
 }
 
 // A flags text carries one flag per character: '1' sets it. Short texts read as blanks.
@@ -62,7 +60,7 @@ private:
     std::string m_text;
 };
 
-void ApplyNotificationFlags(const std::string& text, CKvNodeCfgAction& action)
+void ApplyNotificationFlags(const char* text, CKvNodeCfgAction& action)
 {
     const CFlagText flags(text, kNotificationFlagsPadding);
     for (int index = 0; index < KV_NODE_NOTIFICATION_COUNT; ++index)
@@ -76,7 +74,7 @@ void ApplyNotificationFlags(const std::string& text, CKvNodeCfgAction& action)
     action.Notification5.Flag2 = flags.At(22);
 }
 
-void ApplyProgramFlags(const std::string& text, CKvNodeCfgAction& action)
+void ApplyProgramFlags(const char* text, CKvNodeCfgAction& action)
 {
     const CFlagText flags(text, kProgramFlagsPadding);
     action.Programs[0].Flag1 = flags.At(0);
@@ -109,11 +107,11 @@ void ReadHead(IKvNodeRecord& record, CKvNodeCfg& cfg)
 
 void ReadFlagTexts(IKvNodeRecord& record, CKvNodeCfg& cfg)
 {
-    std::string* parameters = cfg.Function.Parameters;
+    CKvNodeText* parameters = cfg.Function.Parameters;
     ReadText(record, &IKvNodeRecord::get_Parameter5, parameters[4]);
     ReadText(record, &IKvNodeRecord::get_Parameter7, parameters[6]);
     ReadText(record, &IKvNodeRecord::get_Parameter8, parameters[7]);
-    std::string flags;
+    CKvNodeText flags;
     ReadText(record, &IKvNodeRecord::get_NotificationFlags, flags);
     ApplyNotificationFlags(flags, cfg.Action);
     ReadText(record, &IKvNodeRecord::get_ProgramFlags, flags);
@@ -123,11 +121,11 @@ void ReadFlagTexts(IKvNodeRecord& record, CKvNodeCfg& cfg)
 void ReadFunction(IKvNodeRecord& record, CKvNodeCfg& cfg)
 {
     CKvNodeCfgFunction& function = cfg.Function;
-    std::string* parameters = function.Parameters;
+    CKvNodeText* parameters = function.Parameters;
     ReadFlag(record, &IKvNodeRecord::get_FunctionFlag1, function.Flag1);
     ReadText(record, &IKvNodeRecord::get_FunctionText, function.Text);
     ReadText(record, &IKvNodeRecord::get_Description, cfg.Description);
-    CVhcString lines(cfg.Description.c_str());
+    CVhcString lines(cfg.Description.GetText());
     cfg.Description = lines.PipesToLineBreaks().Trim().GetText();
     ReadFlag(record, &IKvNodeRecord::get_FunctionFlag2, function.Flag2);
     ReadFlag(record, &IKvNodeRecord::get_FunctionFlag3, function.Flag3);
@@ -149,9 +147,9 @@ void ReadFunction(IKvNodeRecord& record, CKvNodeCfg& cfg)
 
 void ReadActions(IKvNodeRecord& record, CKvNodeCfgAction& action)
 {
-    std::string maintenance;
+    CKvNodeText maintenance;
     ReadText(record, &IKvNodeRecord::get_Maintenance, maintenance);
-    action.Maintenance.Number = ParseDecimal(maintenance.c_str());
+    action.Maintenance.Number = ParseDecimal(maintenance);
     LONG uncertain = 0;
     ReadNumber(record, &IKvNodeRecord::get_Uncertain, uncertain);
     action.Uncertain.Flag1 = uncertain == 0 ? 1 : 0;

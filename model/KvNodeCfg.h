@@ -1,11 +1,9 @@
 #pragma once
-// The configuration part of a node as the store holds it, with the two tree links. Texts are
-// 8-bit (UTF-8) texts; plain strings keep a node small, so that large configurations fit.
+// The configuration part of a node as the store holds it, with the two tree links.
 
 #include "model/KvNodeCfgAction.h"
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
-
-#include <string>
 
 class CKvNode;
 
@@ -23,7 +21,7 @@ class CKvCfgScanScheduleList
 public:
     virtual ~CKvCfgScanScheduleList() = default;
 
-    std::string Schedule;
+    CKvNodeText Schedule;
 };
 
 class CKvNodeCfgScanFrequency
@@ -48,11 +46,11 @@ public:
     LONG Kind = 0;
     LONG Number = 0;
     int Flag1 = 0;
-    std::string Text;
+    CKvNodeText Text;
     int Flag2 = 0;
     int Flag3 = 0;
     // Parameters 1 to 16 at indexes 0 to 15.
-    std::string Parameters[KV_NODE_PARAMETER_COUNT];
+    CKvNodeText Parameters[KV_NODE_PARAMETER_COUNT];
 };
 
 class CKvNodeCfg
@@ -61,9 +59,9 @@ public:
     virtual ~CKvNodeCfg() = default;
 
     LONG Id = 0;
-    std::string Name;
+    CKvNodeText Name;
     // Lines separated by CR LF.
-    std::string Description;
+    CKvNodeText Description;
     int Switch1 = 0;
     int Switch2 = 0;
     int Switch3 = 0;

@@ -54,9 +54,9 @@ void CKvNodeList::MarkDependees()
     CVhcString field;
     for (const std::unique_ptr<CKvNode>& node : m_nodes)
     {
-        if (node == nullptr || node->Cfg.Action.DependsOn.empty())
+        if (node == nullptr || node->Cfg.Action.DependsOn.IsEmpty())
             continue;
-        const CVhcString dependsOn(node->Cfg.Action.DependsOn.c_str());
+        const CVhcString dependsOn(node->Cfg.Action.DependsOn.GetText());
         for (int index = 0; !dependsOn.GetField(";", "", field, index).IsEmpty(); ++index)
             named.insert(field.GetText());
     }

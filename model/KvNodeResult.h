@@ -1,10 +1,10 @@
 #pragma once
 // The run-time result part of a node; the engine fills it, this program keeps the defaults.
 
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
-#include <string>
 
 class CKvNodeResult
 {
@@ -13,9 +13,9 @@ public:
 
     LONG Number1 = 0;
     LONG Number2 = 0;
-    std::string Text1;
-    std::string Text2 = "Not monitored";
-    std::string Text3;
+    CKvNodeText Text1;
+    CKvNodeText Text2 = "Not monitored";
+    CKvNodeText Text3;
     int64_t Value1 = 0;
     int64_t Value2 = 0;
 };

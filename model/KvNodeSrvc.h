@@ -2,10 +2,10 @@
 // The service state part of a node; the engine fills it, this program keeps the defaults.
 
 #include "common/VhcListNum.h"
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
-#include <string>
 
 class CKvNodeSrvcException
 {
@@ -32,7 +32,7 @@ public:
     virtual ~CKvNodeSrvcResult() = default;
 
     LONG Code = 0;
-    std::string Text = "Not monitored";
+    CKvNodeText Text = "Not monitored";
 };
 
 class CKvNodeSrvcResultHistory
@@ -84,7 +84,7 @@ public:
     virtual ~CKvNodeSrvc() = default;
 
     CKvNodeSrvcException Exception;
-    std::string Text;
+    CKvNodeText Text;
     CKvNodeSrvcScanInfo ScanInfo;
     CKvNodeSrvcResult Result;
     CKvNodeSrvcResultHistory ResultHistory;

@@ -100,18 +100,18 @@ TEST_F(LoadNodeTree, NodesCarryTheirRecordsAndPlaceholdersTheirIds)
 
     const CKvNode* root = m_tree.Root;
     EXPECT_STREQ("<Check [1] does not exist in the configuration database>",
-                 root->Cfg.Name.c_str());
+                 root->Cfg.Name.GetText());
     EXPECT_EQ(0, root->Cfg.Function.Kind);
     const CKvNode* disk = root->Cfg.Child.Node;
-    EXPECT_STREQ("Disk", disk->Cfg.Name.c_str());
+    EXPECT_STREQ("Disk", disk->Cfg.Name.GetText());
     EXPECT_EQ(kCheck, disk->Cfg.Function.Kind);
-    EXPECT_STREQ("7", disk->Cfg.Action.DependsOn.c_str());
-    EXPECT_STREQ("C:", disk->Cfg.Function.Parameters[0].c_str());
-    EXPECT_STREQ("Not monitored", disk->Result.Text2.c_str());
+    EXPECT_STREQ("7", disk->Cfg.Action.DependsOn.GetText());
+    EXPECT_STREQ("C:", disk->Cfg.Function.Parameters[0].GetText());
+    EXPECT_STREQ("Not monitored", disk->Result.Text2.GetText());
     const CKvNode* missing = disk->Cfg.Next.Node;
     EXPECT_EQ(99, missing->Cfg.Id);
     EXPECT_STREQ("<Check [99] does not exist in the configuration database>",
-                 missing->Cfg.Name.c_str());
+                 missing->Cfg.Name.GetText());
 }
 
 TEST_F(LoadNodeTree, AStoreWithoutRecordsGivesPlaceholders)
@@ -130,7 +130,7 @@ TEST_F(LoadNodeTree, TheFirstOfTwoRecordsWithOneIdCounts)
                              "1=2"));
     ASSERT_EQ(0, Load());
     ASSERT_EQ("1(2)", DescribeTree(m_tree.Root));
-    EXPECT_STREQ("first", m_tree.Root->Cfg.Child.Node->Cfg.Name.c_str());
+    EXPECT_STREQ("first", m_tree.Root->Cfg.Child.Node->Cfg.Name.GetText());
     EXPECT_EQ(kFolder, m_tree.Root->Cfg.Child.Node->Cfg.Function.Kind);
 }
 
@@ -188,7 +188,7 @@ TEST(LoadNodeTreeFake, AFailedTreeTextLeavesTheFailureFolder)
     EXPECT_EQ(25031, cfg.LoadNodeTree(tree.Root, 1, 1));
     ASSERT_NE(nullptr, tree.Root);
     EXPECT_EQ("0", DescribeTree(tree.Root));
-    EXPECT_STREQ("Load failed. Restart the application", tree.Root->Cfg.Name.c_str());
+    EXPECT_STREQ("Load failed. Restart the application", tree.Root->Cfg.Name.GetText());
     EXPECT_EQ(kFolder, tree.Root->Cfg.Function.Kind);
     EXPECT_EQ((std::vector<std::string>{"Connect", "GetFirstNode", "GetTreeConfig", "Disconnect"}),
               fake->GetOperations());
@@ -214,7 +214,7 @@ TEST(LoadNodeTreeFake, ARecordWithoutObjectIsLoadedWithDefaults)
     EXPECT_EQ(0, cfg.LoadNodeTree(tree.Root, 0, 0));
     ASSERT_EQ("0", DescribeTree(tree.Root));
     // The default node, not the placeholder of a missing record.
-    EXPECT_STREQ("", tree.Root->Cfg.Name.c_str());
+    EXPECT_STREQ("", tree.Root->Cfg.Name.GetText());
     EXPECT_EQ((std::vector<std::string>{"Connect", "GetFirstNode", "GetNextNode", "GetTreeConfig",
                                         "Disconnect"}),
               fake->GetOperations());

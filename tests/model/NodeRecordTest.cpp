@@ -80,29 +80,29 @@ TEST_F(NodeRecord, EveryPropertyReachesItsField)
     ReadAll();
     const CKvNodeCfg& cfg = m_nodes[1].Cfg;
     EXPECT_EQ(1, cfg.Id);
-    EXPECT_STREQ("Root", cfg.Name.c_str());
-    EXPECT_STREQ("first\r\nsecond", cfg.Description.c_str());
+    EXPECT_STREQ("Root", cfg.Name.GetText());
+    EXPECT_STREQ("first\r\nsecond", cfg.Description.GetText());
     EXPECT_EQ(1, cfg.Switch1);
     EXPECT_EQ(0, cfg.Switch2);
     EXPECT_EQ(1, cfg.Switch3);
     EXPECT_EQ(101, cfg.ScanFrequency.Number1);
     EXPECT_EQ(102, cfg.ScanFrequency.Number2);
     EXPECT_EQ(103, cfg.ScanFrequency.Number3);
-    EXPECT_STREQ("sched", cfg.ScanFrequency.ScheduleList.Schedule.c_str());
+    EXPECT_STREQ("sched", cfg.ScanFrequency.ScheduleList.Schedule.GetText());
 
     const CKvNodeCfgFunction& function = cfg.Function;
     EXPECT_EQ(1, function.Kind);
     EXPECT_EQ(104, function.Number);
     EXPECT_EQ(0, function.Flag1);
-    EXPECT_STREQ("ftext", function.Text.c_str());
+    EXPECT_STREQ("ftext", function.Text.GetText());
     EXPECT_EQ(1, function.Flag2);
     EXPECT_EQ(0, function.Flag3);
     for (int index = 0; index < KV_NODE_PARAMETER_COUNT; ++index)
-        EXPECT_EQ("a" + std::to_string(index + 1), function.Parameters[index].c_str()) << index;
+        EXPECT_EQ("a" + std::to_string(index + 1), function.Parameters[index].GetText()) << index;
 
     const CKvNodeCfgAction& action = cfg.Action;
     EXPECT_EQ(15, action.Maintenance.Number);
-    EXPECT_STREQ("2;5", action.DependsOn.c_str());
+    EXPECT_STREQ("2;5", action.DependsOn.GetText());
     EXPECT_EQ(0, action.Uncertain.Flag1);
     EXPECT_EQ(1, action.Uncertain.Flag2);
     EXPECT_EQ(0, action.Uncertain.Flag3);
@@ -111,20 +111,20 @@ TEST_F(NodeRecord, EveryPropertyReachesItsField)
     EXPECT_EQ(0, action.Repeat2.Flag);
     EXPECT_EQ(106, action.Repeat2.Number);
     for (int index = 0; index < KV_NODE_NOTIFICATION_COUNT; ++index)
-        EXPECT_EQ("n" + std::to_string(index + 1), action.Notifications[index].Text.c_str());
-    EXPECT_STREQ("n5", action.Notification5.Text.c_str());
-    EXPECT_STREQ("t1", action.Traps[0].Text.c_str());
-    EXPECT_STREQ("t2", action.Traps[1].Text.c_str());
+        EXPECT_EQ("n" + std::to_string(index + 1), action.Notifications[index].Text.GetText());
+    EXPECT_STREQ("n5", action.Notification5.Text.GetText());
+    EXPECT_STREQ("t1", action.Traps[0].Text.GetText());
+    EXPECT_STREQ("t2", action.Traps[1].Text.GetText());
     for (int program = 0; program < KV_NODE_PROGRAM_COUNT; ++program)
     {
         const std::string prefix = "p" + std::to_string(program + 1);
-        EXPECT_EQ(prefix + "1", action.Programs[program].Text1.c_str());
-        EXPECT_EQ(prefix + "2", action.Programs[program].Text2.c_str());
-        EXPECT_EQ(prefix + "3", action.Programs[program].Text3.c_str());
+        EXPECT_EQ(prefix + "1", action.Programs[program].Text1.GetText());
+        EXPECT_EQ(prefix + "2", action.Programs[program].Text2.GetText());
+        EXPECT_EQ(prefix + "3", action.Programs[program].Text3.GetText());
     }
-    EXPECT_STREQ("r1", action.Restart.Text1.c_str());
-    EXPECT_STREQ("r2", action.Restart.Text2.c_str());
-    EXPECT_STREQ("r3", action.Restart.Text3.c_str());
+    EXPECT_STREQ("r1", action.Restart.Text1.GetText());
+    EXPECT_STREQ("r2", action.Restart.Text2.GetText());
+    EXPECT_STREQ("r3", action.Restart.Text3.GetText());
 
     // '1,0,1,1': notification 1 flag 1, notification 2 flags 1 and 2; nothing else.
     EXPECT_EQ(1, action.Notifications[0].Flag1);
@@ -144,7 +144,7 @@ TEST_F(NodeRecord, EveryPropertyReachesItsField)
     EXPECT_EQ(0, action.Restart.Flag1 + action.Restart.Flag2 + action.Restart.Flag3);
 
     // The parts the engine fills keep their defaults.
-    EXPECT_STREQ("Not monitored", m_nodes[1].Result.Text2.c_str());
+    EXPECT_STREQ("Not monitored", m_nodes[1].Result.Text2.GetText());
     EXPECT_EQ(0, m_nodes[1].Manager.Dependee);
 }
 
@@ -161,7 +161,7 @@ TEST_F(NodeRecord, OppositeFlagsAndOddTexts)
     EXPECT_EQ(0, cfg.Action.Repeat1.Flag);
     EXPECT_EQ(1, cfg.Action.Repeat2.Flag);
     EXPECT_EQ(0, cfg.Action.Maintenance.Number);
-    EXPECT_STREQ("x", cfg.Description.c_str());
+    EXPECT_STREQ("x", cfg.Description.GetText());
     // An uncertain value 1 clears all three flags.
     EXPECT_EQ(0,
               cfg.Action.Uncertain.Flag1 + cfg.Action.Uncertain.Flag2 + cfg.Action.Uncertain.Flag3);
@@ -208,7 +208,7 @@ TEST(NodeRecordVariant, AVariantWithoutARecordObjectLeavesTheNode)
     CKvCfg cfg("CKvCfg");
     CKvNode node;
     node.Cfg.Id = 7;
-    node.Cfg.Name.assign("kept");
+    node.Cfg.Name.Assign("kept");
     VARIANT number;
     VariantInit(&number);
     number.vt = VT_I4;
@@ -220,6 +220,6 @@ TEST(NodeRecordVariant, AVariantWithoutARecordObjectLeavesTheNode)
     empty.pdispVal = nullptr;
     EXPECT_EQ(25001, cfg.ReadNodeRecord(empty, node));
     EXPECT_EQ(7, node.Cfg.Id);
-    EXPECT_STREQ("kept", node.Cfg.Name.c_str());
+    EXPECT_STREQ("kept", node.Cfg.Name.GetText());
 }
 } // namespace

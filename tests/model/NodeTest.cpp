@@ -11,40 +11,40 @@ void ExpectDefaults(const CKvNode& node)
     EXPECT_STREQ("", node.GetName().GetText());
     const CKvNodeCfg& cfg = node.Cfg;
     EXPECT_EQ(0, cfg.Id);
-    EXPECT_STREQ("", cfg.Name.c_str());
-    EXPECT_STREQ("", cfg.Description.c_str());
+    EXPECT_STREQ("", cfg.Name.GetText());
+    EXPECT_STREQ("", cfg.Description.GetText());
     EXPECT_EQ(0, cfg.Switch1 + cfg.Switch2 + cfg.Switch3);
     EXPECT_EQ(0, cfg.ScanFrequency.Number1 + cfg.ScanFrequency.Number2 + cfg.ScanFrequency.Number3);
-    EXPECT_STREQ("", cfg.ScanFrequency.ScheduleList.Schedule.c_str());
+    EXPECT_STREQ("", cfg.ScanFrequency.ScheduleList.Schedule.GetText());
     EXPECT_EQ(0, cfg.Function.Kind);
-    EXPECT_STREQ("", cfg.Function.Parameters[15].c_str());
-    EXPECT_STREQ("", cfg.Action.DependsOn.c_str());
+    EXPECT_STREQ("", cfg.Function.Parameters[15].GetText());
+    EXPECT_STREQ("", cfg.Action.DependsOn.GetText());
     EXPECT_EQ(0, cfg.Action.Maintenance.Number);
     EXPECT_EQ(0, cfg.Action.Uncertain.Flag1);
     EXPECT_EQ(0, cfg.Action.Notifications[3].Flag2);
-    EXPECT_STREQ("", cfg.Action.Restart.Text3.c_str());
+    EXPECT_STREQ("", cfg.Action.Restart.Text3.GetText());
     EXPECT_EQ(nullptr, cfg.Next.Node);
     EXPECT_EQ(nullptr, cfg.Child.Node);
-    EXPECT_STREQ("", node.Result.Text1.c_str());
-    EXPECT_STREQ("Not monitored", node.Result.Text2.c_str());
+    EXPECT_STREQ("", node.Result.Text1.GetText());
+    EXPECT_STREQ("Not monitored", node.Result.Text2.GetText());
     EXPECT_EQ(0, node.Result.Value2);
-    EXPECT_STREQ("Not monitored", node.Srvc.Result.Text.c_str());
+    EXPECT_STREQ("Not monitored", node.Srvc.Result.Text.GetText());
     EXPECT_EQ(2, node.Srvc.StatsReport.Number);
     EXPECT_EQ(2, node.Srvc.StatsGraph.Number);
     EXPECT_EQ(0, node.Srvc.ScanInfo.Number3);
     EXPECT_EQ(0, const_cast<CVhcListNum&>(node.Srvc.Numbers).GetCount());
-    EXPECT_STREQ("", node.Manager.Texts[5].c_str());
+    EXPECT_STREQ("", node.Manager.Texts[5].GetText());
     EXPECT_EQ(0, node.Manager.Dependee);
 }
 
 void FillSomeFields(CKvNode& node)
 {
     node.Cfg.Id = 12;
-    node.Cfg.Name.assign("Mail");
-    node.Cfg.ScanFrequency.ScheduleList.Schedule.assign("always");
-    node.Cfg.Function.Parameters[15].assign("p16");
-    node.Cfg.Action.Programs[1].Text3.assign("run.cmd");
-    node.Result.Text2.assign("Success");
+    node.Cfg.Name.Assign("Mail");
+    node.Cfg.ScanFrequency.ScheduleList.Schedule.Assign("always");
+    node.Cfg.Function.Parameters[15].Assign("p16");
+    node.Cfg.Action.Programs[1].Text3.Assign("run.cmd");
+    node.Result.Text2.Assign("Success");
     node.Srvc.StatsGraph.Number = 9;
     node.Srvc.Numbers.Add(5, 0);
     node.Manager.Dependee = 1;
@@ -65,10 +65,10 @@ TEST(Node, CopyCopiesEveryPart)
     FillSomeFields(node);
     const CKvNode copy(node);
     EXPECT_EQ(12, copy.Cfg.Id);
-    EXPECT_STREQ("always", copy.Cfg.ScanFrequency.ScheduleList.Schedule.c_str());
-    EXPECT_STREQ("p16", copy.Cfg.Function.Parameters[15].c_str());
-    EXPECT_STREQ("run.cmd", copy.Cfg.Action.Programs[1].Text3.c_str());
-    EXPECT_STREQ("Success", copy.Result.Text2.c_str());
+    EXPECT_STREQ("always", copy.Cfg.ScanFrequency.ScheduleList.Schedule.GetText());
+    EXPECT_STREQ("p16", copy.Cfg.Function.Parameters[15].GetText());
+    EXPECT_STREQ("run.cmd", copy.Cfg.Action.Programs[1].Text3.GetText());
+    EXPECT_STREQ("Success", copy.Result.Text2.GetText());
     EXPECT_EQ(9, copy.Srvc.StatsGraph.Number);
     EXPECT_EQ(5, const_cast<CVhcListNum&>(copy.Srvc.Numbers).GetFirst());
     EXPECT_EQ(1, copy.Manager.Dependee);
@@ -79,8 +79,8 @@ TEST(Node, EqualWhenIdAndScanNumbersAreEqual)
     CKvNode a;
     CKvNode b;
     a.Cfg.Id = b.Cfg.Id = 4;
-    a.Cfg.Name.assign("one");
-    b.Cfg.Name.assign("two");
+    a.Cfg.Name.Assign("one");
+    b.Cfg.Name.Assign("two");
     EXPECT_EQ(1, a.IsEqual(b));
     b.Srvc.ScanInfo.Number3 = 1;
     EXPECT_EQ(0, a.IsEqual(b));
@@ -135,7 +135,7 @@ TEST(NodeList, MarkDependeesComparesWholeFields)
         CKvNode* folder = MakeTestNode(12, "Folder", 1);
         folder->Manager.Dependee = 1;
         CKvNode* check = MakeTestNode(40, "Check", 10);
-        check->Cfg.Action.DependsOn.assign(c.dependsOn);
+        check->Cfg.Action.DependsOn.Assign(c.dependsOn);
         ASSERT_EQ(1, list.AddNode(folder));
         ASSERT_EQ(1, list.AddNode(check));
         list.MarkDependees();
@@ -149,7 +149,7 @@ TEST(NodeList, AFolderDependingOnItselfIsADependee)
 {
     CKvNodeList list;
     CKvNode* folder = MakeTestNode(-3, "Folder", 1);
-    folder->Cfg.Action.DependsOn.assign("-3");
+    folder->Cfg.Action.DependsOn.Assign("-3");
     ASSERT_EQ(1, list.AddNode(folder));
     list.MarkDependees();
     EXPECT_EQ(1, folder->Manager.Dependee);

@@ -6,7 +6,7 @@ CKvNode* MakeTestNode(LONG id, const char* name, LONG kind)
 {
     CKvNode* node = new CKvNode();
     node->Cfg.Id = id;
-    node->Cfg.Name.assign(name);
+    node->Cfg.Name.Assign(name);
     node->Cfg.Function.Kind = kind;
     return node;
 }
