@@ -174,6 +174,7 @@ TEST_F(LoadNodeTree, DoublingTextsEndWithAFiniteTree)
 
 TEST(LoadNodeTreeFake, AFailedTreeTextLeavesTheFailureFolder)
 {
+    CStoreFixture installation; // the data folder that Open looks up
     CComPtr<CFakeKvCfgStore> fake(new CFakeKvCfgStore());
     CFakeKvCfgStoreInstaller installer(fake.Get());
     fake->TreeText() = "1=2";
@@ -203,6 +204,7 @@ TEST(LoadNodeTreeFake, AFailedTreeTextLeavesTheFailureFolder)
 
 TEST(LoadNodeTreeFake, ARecordWithoutObjectIsLoadedWithDefaults)
 {
+    CStoreFixture installation; // the data folder that Open looks up
     CComPtr<CFakeKvCfgStore> fake(new CFakeKvCfgStore());
     CFakeKvCfgStoreInstaller installer(fake.Get());
     fake->AnswerVariantAt("GetFirstNode", 1, EFakeVariant::Number);
