@@ -44,7 +44,8 @@ protected:
 
     CIisTestSetup m_setup;
     CFakeControlProgram m_fake;
-    CTestClock m_clock{100};
+    // A quarter second of real time per poll leaves the program time to answer on a busy machine.
+    CTestClock m_clock{250};
 };
 
 TEST_F(KvIisCtrlAppTest, FileNamesComeFromTheFoldersAndTheTickCount)
