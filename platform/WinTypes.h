@@ -28,6 +28,10 @@ typedef DWORD REGSAM;
 #define FALSE 0
 #endif
 
+// Show modes of started programs.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
 // Registry root keys and handles are opaque pointers, as on Windows.
 struct VhRegKey;
 typedef VhRegKey* HKEY;

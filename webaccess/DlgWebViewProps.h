@@ -1,0 +1,98 @@
+#pragma once
+// The Web View dialog: the folder of a new Web View, its name, enabled and index flags, the
+// client browser refresh interval and its ordered filters. It edits its own copy of the Web View.
+//
+//   CDlgWebViewProps dialog(this, cfg, tree, webView, isNew, baseUrl, usedFolders);
+//   if (dialog.DoModal() == IDOK)
+//       webView.CopyFrom(dialog.GetWebView());
+//
+// isNew is 1 for Add View (the folder can be chosen) and 0 for Configure View; baseUrl is the
+// hosted URL or "<website>"; usedFolders holds the folder ids of the other Web Views.
+
+#include "common/VhcHyperLink.h"
+#include "common/VhcListNum.h"
+#include "common/VhcString.h"
+#include "model/FolderList.h"
+#include "platform/ui/UiDialog.h"
+#include "webaccess/KvWebView20.h"
+
+#include <memory>
+#include <vector>
+
+class CFolderListItem;
+class CKvCfg;
+class CKvNode;
+class CKvWebView20Filter;
+class CUiListView;
+
+class CDlgWebViewProps : public CUiDialog
+{
+public:
+    // The Web View and the used folders are copied; the tree must outlive the dialog; the
+    // connection is not used.
+    CDlgWebViewProps(CUiDialog* parent, CKvCfg* cfg, CKvNode* tree, const CKvWebView20& webView,
+                     int isNew, const char* baseUrl, const CVhcListNum& usedFolders);
+    ~CDlgWebViewProps() override;
+
+    // The edited Web View; valid after DoModal answered IDOK.
+    const CKvWebView20& GetWebView() const { return m_webView; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CUiDataExchange& dx) override;
+
+private:
+    // Start.
+    void SetHelpTargets();
+    void SetUpFilterList();
+    void FillFolderBox();
+
+    // Folder choice.
+    void OnFolderChosen();
+    void OnApplyChosenFolder();
+    void RestoreFolderText(const CVhcString& text);
+    // The folder of the selected choice, or null (no choice, or "<Select Folder...>").
+    CFolderListItem* GetChosenFolder();
+    void BuildUrl();
+
+    // Filter rows.
+    void OnAddFilter();
+    void OnConfigureFilter();
+    void OnRemoveFilters();
+    void OnMoveFilter(int step);
+    // Runs the filter dialog on filter; 1 on OK, with filter holding the result.
+    int EditFilter(CKvWebView20Filter& filter);
+    void AppendFilterRow(std::unique_ptr<CKvWebView20Filter> filter);
+    CKvWebView20Filter* GetRowFilter(int row);
+    void DestroyFilter(CKvWebView20Filter* filter);
+    void RemoveAllFilterRows();
+    void DrawFilterRows(int selectRow);
+    void TakeFiltersIntoWebView();
+
+    void OnReadAndUpdate();
+    void UpdateControls();
+    CUiListView& FilterList();
+
+    CKvNode* m_tree;
+    int m_isNew;
+    CVhcListNum m_usedFolders;
+    CVhcString m_baseUrl;
+    CFolderList m_folders;
+    CKvWebView20 m_webView;
+    // The filters that the rows show; a row's data points to one of them.
+    std::vector<std::unique_ptr<CKvWebView20Filter>> m_filters;
+    LONG m_pendingFolderId = 0;
+    CVhcString m_leafName;
+
+    CVhcString m_name;
+    CVhcString m_folderText;
+    CVhcString m_url;
+    DWORD m_clientRefresh = 0;
+    int m_enabled = 0;
+    int m_showInIndex = 0;
+
+    CVhcHyperLink m_helpWebAccess;
+    CVhcHyperLink m_helpWebViews;
+    CVhcHyperLink m_helpClientRefresh;
+};
