@@ -211,6 +211,7 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
 
 LONG CKvCfg::WriteWebViewRecords(const CKvWebView20Settings& record)
 {
+    // Walking moves the list's cursor, which is not part of its contents.
     CVhcList& webViews = const_cast<CVhcList&>(record.WebViews);
     LONG number = 0;
     for (CVhcBase* item = webViews.GetFirst(); item != nullptr; item = webViews.GetNext())
