@@ -69,6 +69,19 @@ public:
     const CVhcString& GetDataFolder() const { return m_DataFolder; }
 
     // Node records and the node tree (model/KvCfgNodes.cpp):
+    // Copies one node record into the node; 25001, and the node unchanged, when the VARIANT
+    // holds no record object.
+    LONG ReadNodeRecord(const VARIANT& record, class CKvNode& node);
+    // Loads every node record and the tree text into a new tree from rootId, which root then
+    // holds (a tree it held before is released). A failed tree text leaves the single folder
+    // "Load failed. Restart the application"; a failed Connect leaves root as it was.
+    LONG LoadNodeTree(class CKvNode*& root, LONG rootId, int updateParents);
+    // Builds the subtree of the id into ref from the parsed tree text; the loaded nodes that
+    // the tree takes over leave the list. Always 0.
+    LONG BuildSubtree(const class CKvTreeConfig& config, class CKvNodeList& nodes,
+                      class CKvNode*& ref, LONG id, LONG depth);
+    // Destroys the nodes reachable from ref; ref ends empty.
+    void ReleaseTree(class CKvNode*& ref, LONG depth);
 
 private:
     // Connect, then GetLastErrorCode; 25005 when the connection is not open.
