@@ -74,7 +74,8 @@ TEST(ProcessTest, StartsWithoutShellAndPassesTheParametersAsOneArgument)
                                     parameters.c_str(), roots.GetUserRoot().c_str(), 0);
     unsetenv("VH_CHILD_ARGS_FILE");
     EXPECT_GT(result, 32);
-    ASSERT_TRUE(WaitFor([&] { return access(output.c_str(), F_OK) == 0; }));
+    // The file appears before the child has written both lines.
+    ASSERT_TRUE(WaitFor([&] { return ReadLines(output).size() >= 2; }));
     std::vector<std::string> lines = ReadLines(output);
     ASSERT_EQ(2u, lines.size());
     EXPECT_EQ(roots.GetUserRoot(), lines[0]) << "the working folder";
