@@ -16,7 +16,6 @@ class CKvIPC;
 class CKvMetaSettings;
 class CKvWebView20;
 class CKvWebView20Settings;
-class CComVariant;
 
 // The only configuration version this tool reads and writes.
 constexpr LONG KV_CONFIG_VERSION = 861;
@@ -62,6 +61,9 @@ public:
     // More than 128 Web Views, or slots that cannot be read, write nothing.
     LONG SaveWebViews(const CKvWebView20Settings& record);
 
+    // Converts a text handed out by the component into the program's text and frees it.
+    static CVhcString& TakeStoreText(BSTR& text, CVhcString& result);
+
     const CVhcString& GetServerName() const { return m_ServerName; }
     // With a trailing backslash.
     const CVhcString& GetDataFolder() const { return m_DataFolder; }
@@ -87,8 +89,6 @@ private:
     LONG GetStoreError();
     // Ends the bracket; the answer is the code of the commit of the bracket's writes.
     LONG DisconnectStore();
-    // Converts a text handed out by the component and frees it.
-    static CVhcString& TakeStoreText(BSTR& text, CVhcString& result);
     LONG ReadSlotTexts(CVhcString* slotTexts);
     LONG WriteWebViewRecords(const CKvWebView20Settings& record);
     LONG WriteWebViewRecord(LONG number, const CKvWebView20* webView);
