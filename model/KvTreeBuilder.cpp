@@ -1,5 +1,7 @@
 #include "model/KvTreeBuilder.h"
 
+#include "common/VhcString.h"
+
 namespace
 {
 constexpr LONG kMaxDepth = 20;
