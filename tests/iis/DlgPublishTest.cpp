@@ -6,6 +6,7 @@
 #include "platform/ui/UiTestDriver.h"
 #include "resources/resource.h"
 #include "tests/iis/IisTestSetup.h"
+#include "tests/iis/MachineLock.h"
 
 #include <functional>
 
@@ -29,7 +30,8 @@ class DlgPublishTest : public ::testing::Test
 {
 protected:
     DlgPublishTest()
-        : m_setup(CFakeControlProgram::GetProgramFolder()), m_fake(m_setup.GetDataFolder())
+        : m_lock("VhIisControl"), m_setup(CFakeControlProgram::GetProgramFolder()),
+          m_fake(m_setup.GetDataFolder())
     {
         GetTestUiRuntime();
     }
@@ -72,6 +74,7 @@ protected:
         return rows;
     }
 
+    CMachineLock m_lock;
     CIisTestSetup m_setup;
     CFakeControlProgram m_fake;
     // A quarter second of real time per poll leaves the program time to answer on a busy machine.

@@ -3,6 +3,7 @@
 #include "iis/KvIisCtrlApp.h"
 #include "iis/VhcIISCfgSite.h"
 #include "tests/iis/IisTestSetup.h"
+#include "tests/iis/MachineLock.h"
 #include "tests/iis/PrivateNginx.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ class IisNginxTest : public ::testing::Test
 {
 protected:
     IisNginxTest()
-        : m_setup(""), m_programFolder(m_setup.GetProgramFolder()), m_nginx(TestRoot() + "/nginx"),
-          m_webRoot(TestRoot() + "/WebRoot")
+        : m_lock("VhIisControl"), m_setup(""), m_programFolder(m_setup.GetProgramFolder()),
+          m_nginx(TestRoot() + "/nginx"), m_webRoot(TestRoot() + "/WebRoot")
     {
     }
 
@@ -101,6 +102,7 @@ protected:
         return names;
     }
 
+    CMachineLock m_lock;
     CIisTestSetup m_setup;
     std::string m_programFolder;
     CPrivateNginx m_nginx;

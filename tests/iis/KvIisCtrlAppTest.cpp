@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "tests/iis/IisTestSetup.h"
+#include "tests/iis/MachineLock.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ class KvIisCtrlAppTest : public ::testing::Test
 {
 protected:
     KvIisCtrlAppTest()
-        : m_setup(CFakeControlProgram::GetProgramFolder()), m_fake(m_setup.GetDataFolder())
+        : m_lock("VhIisControl"), m_setup(CFakeControlProgram::GetProgramFolder()),
+          m_fake(m_setup.GetDataFolder())
     {
     }
 
@@ -42,6 +44,7 @@ protected:
         return m_setup.GetTmpFolder() + "/" + ResultFileName(app);
     }
 
+    CMachineLock m_lock;
     CIisTestSetup m_setup;
     CFakeControlProgram m_fake;
     // A quarter second of real time per poll leaves the program time to answer on a busy machine.
