@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -184,20 +185,51 @@ LONG GetLastCode(IKvCfgStore& store)
     return code;
 }
 
+// New nodes for the records, made a batch at a time: making one node between the reads of two
+// records costs the heap a sweep over the many small blocks that each read just freed.
+class CNodeReserve
+{
+public:
+    std::unique_ptr<CKvNode> Take()
+    {
+        if (m_nodes.empty())
+        {
+            for (std::size_t count = 0; count < kNodeBatch; ++count)
+                m_nodes.push_back(std::make_unique<CKvNode>());
+        }
+        std::unique_ptr<CKvNode> node = std::move(m_nodes.back());
+        m_nodes.pop_back();
+        return node;
+    }
+    // A node that was not kept, back to its defaults.
+    void Return(std::unique_ptr<CKvNode> node)
+    {
+        node->Reset();
+        m_nodes.push_back(std::move(node));
+    }
+
+private:
+    static constexpr std::size_t kNodeBatch = 64;
+    std::vector<std::unique_ptr<CKvNode>> m_nodes;
+};
+
 // Reads every record into the list; the first code ends the records and is not an error.
 void ReadAllNodes(CKvCfg& cfg, IKvCfgStore& store, CKvNodeList& nodes)
 {
     CComVariant record;
     CComBstr noFilter = CComBstr::FromUtf8("");
+    CNodeReserve reserve;
     store.GetFirstNode(noFilter.Get(), 0, record.Receive());
     for (LONG code = GetLastCode(store); code == 0; code = GetLastCode(store))
     {
         // Read into a fresh node that the list takes over: the one copy the list holds.
-        std::unique_ptr<CKvNode> node = std::make_unique<CKvNode>();
+        std::unique_ptr<CKvNode> node = reserve.Take();
         cfg.ReadNodeRecord(record.Get(), *node);
         record.Clear();
         if (nodes.AddNode(node.get()))
             node.release();
+        else
+            reserve.Return(std::move(node));
         store.GetNextNode(record.Receive());
     }
 }
