@@ -22,7 +22,11 @@ std::string JoinArguments(int argc, char** argv)
 {
     std::string text;
     for (int i = 1; i < argc; ++i)
-        text += (i > 1 ? " " : "") + std::string(argv[i]);
+    {
+        if (i > 1)
+            text += ' ';
+        text += argv[i];
+    }
     return text;
 }
 
