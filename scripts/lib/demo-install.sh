@@ -81,7 +81,7 @@ this page stands in for the index of Web Views.</p>
 HTML
 }
 
-# A store with the demo tree, Web Access switched off and not hosted, and the demo's Web Views.
+# A store with the demo tree, Web Access switched on but not hosted yet, and the demo's Web Views.
 # A store that could not be seeded completely is removed again, so that the next run retries.
 vh_demo_make_store() {
   local bin=$1 store=$VH_DEMO_DATA/Configuration/Config.sdf
@@ -99,7 +99,7 @@ vh_demo_seed_store() {
   "$bin/kvcfg" --data-folder "$VH_DEMO_DATA" import "$VH_DEMO_SOURCE/scripts/demo-tree.txt" \
     >/dev/null || return 1
   "$bin/kvcfg" --data-folder "$VH_DEMO_DATA" set-slot 10 \
-    'Enabled:=0;;RefreshSecs:=60;;URL:=;;DefHtmlFile:=index.html' || return 1
+    'Enabled:=1;;RefreshSecs:=60;;URL:=;;DefHtmlFile:=index.html' || return 1
   VH_SYSTEM_ROOT=$VH_DEMO_SYSTEM VH_USER_ROOT=$VH_DEMO_USER \
     "$bin/demoviews" "$VH_DEMO_SOURCE/scripts/demo-webviews.txt" >/dev/null || return 1
 }
