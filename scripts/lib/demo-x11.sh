@@ -1,10 +1,12 @@
 # A private X server for machines without a display (demo and real-window test): Xvfb on a free
 # display number, reachable only through a fresh cookie on the local socket. Needs bash.
 
-# Starts the server; sets VH_X11_DISPLAY, VH_X11_AUTH and VH_X11_PID. Fails after 3 tries.
+# Starts the server; sets VH_X11_DISPLAY, VH_X11_AUTH, VH_X11_RUNTIME (the clients' private
+# run-time folder) and VH_X11_PID. Fails after 3 tries.
 vh_x11_start() {
   local number=99 try
   VH_X11_AUTH=$(mktemp "${TMPDIR:-/tmp}/vh-xauth.XXXXXX")
+  VH_X11_RUNTIME=$(mktemp -d "${TMPDIR:-/tmp}/vh-x11-run.XXXXXX")
   for try in 1 2 3; do
     while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
       number=$((number + 1))
@@ -21,7 +23,7 @@ vh_x11_start() {
     vh_x11_stop_server
     number=$((number + 1))
   done
-  rm -f -- "$VH_X11_AUTH"
+  rm -rf -- "$VH_X11_AUTH" "$VH_X11_RUNTIME"
   echo "Xvfb did not start" >&2
   return 1
 }
@@ -40,7 +42,8 @@ vh_x11_wait_ready() {
 
 # Runs a command as a client of the private server.
 vh_x11_run() {
-  DISPLAY=$VH_X11_DISPLAY XAUTHORITY=$VH_X11_AUTH QT_QPA_PLATFORM=xcb "$@"
+  DISPLAY=$VH_X11_DISPLAY XAUTHORITY=$VH_X11_AUTH XDG_RUNTIME_DIR=$VH_X11_RUNTIME \
+    QT_QPA_PLATFORM=xcb "$@"
 }
 
 vh_x11_stop_server() {
@@ -50,7 +53,7 @@ vh_x11_stop_server() {
 
 vh_x11_stop() {
   vh_x11_stop_server
-  rm -f -- "$VH_X11_AUTH"
+  rm -rf -- "$VH_X11_AUTH" "$VH_X11_RUNTIME"
 }
 
 # Prints the id of the first mapped window named exactly $1, waiting up to $2 seconds.
