@@ -1,0 +1,166 @@
+// The start of the program through the framework's seams: every failure shows exactly one
+// stop box with the application's name as caption and no dialog; an admitted user gets the
+// main dialog and no box.
+
+#include "app/ProductLocations.h"
+#include "app/VhWeb20CfgApp.h"
+#include "common/ErrorText.h"
+#include "common/SysHelpers.h"
+#include "components/vhkvcfg/KvErrorCodes.h"
+#include "platform/ComPtr.h"
+#include "platform/ui/FailAllocation.h"
+#include "platform/ui/UiDrivenDialog.h"
+#include "platform/ui/UiGTest.h"
+#include "platform/ui/UiMessageBoxScript.h"
+#include "platform/ui/UiTestDriver.h"
+#include "resources/resource.h"
+#include "store/KvCfg.h"
+#include "tests/app/AppTestInstall.h"
+#include "tests/support/FakeKvCfgStore.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace
+{
+std::string ErrorMessage(LONG code)
+{
+    CVhcString text;
+    return FormatError(code, text).GetText();
+}
+
+struct SStartRun
+{
+    std::vector<int> dialogIds;
+    AccessRights rights;
+};
+
+// Runs the program's start as main() does; every dialog that opens is cancelled.
+SStartRun RunProgramStart()
+{
+    SStartRun run;
+    CUiTestDriver driver([](CUiDrivenDialog& dialog) { dialog.PressEscape(); });
+    CVhWeb20CfgApp app;
+    EXPECT_EQ(GetTestUiRuntime().Run(app), 0);
+    EXPECT_STREQ(app.GetAppName(), VH_APP_NAME);
+    run.dialogIds = driver.GetDialogIds();
+    run.rights = app.GetAccessRights();
+    return run;
+}
+
+struct FailureCase
+{
+    const char* label;
+    std::function<void(CAppTestInstall&)> prepare;
+    std::string message;
+};
+
+bool WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << content;
+    return static_cast<bool>(file);
+}
+} // namespace
+
+TEST(AppStartupTest, EveryFailureShowsOneStopBoxAndNoDialog)
+{
+    std::string account = CAppTestInstall::GetOsAccountName();
+    const FailureCase cases[] = {
+        {"no connection object", [](CAppTestInstall&) { FailNextAllocation("CKvCfg"); },
+         "Memory allocation failed."},
+        {"no data folder",
+         [](CAppTestInstall& install) { ASSERT_TRUE(install.SetDataFolderValue("")); },
+         ErrorMessage(KV_CODE_NO_DATA_FOLDER)},
+        {"component not registered",
+         [](CAppTestInstall& install) { ASSERT_TRUE(install.UnregisterComponent()); },
+         ErrorMessage(KV_CODE_NOT_REGISTERED)},
+        {"component file missing",
+         [](CAppTestInstall& install)
+         { ASSERT_TRUE(install.RegisterComponent(install.GetDataFolder() + "/none.dll")); },
+         ErrorMessage(KV_CODE_NOT_REGISTERED)},
+        {"store missing",
+         [](CAppTestInstall& install) { std::remove(install.GetStorePath().c_str()); },
+         ErrorMessage(KV_ERR_FILE_MISSING)},
+        {"store damaged",
+         [](CAppTestInstall& install)
+         { ASSERT_TRUE(WriteFile(install.GetStorePath(), std::string(4096, 'x'))); },
+         ErrorMessage(KV_ERR_CANNOT_OPEN)},
+        {"older store version",
+         [](CAppTestInstall& install)
+         {
+             std::remove(install.GetStorePath().c_str());
+             ASSERT_TRUE(install.CreateStore("860"));
+         },
+         ErrorMessage(KV_CODE_OLDER_VERSION)},
+        {"newer store version",
+         [](CAppTestInstall& install)
+         {
+             std::remove(install.GetStorePath().c_str());
+             ASSERT_TRUE(install.CreateStore("862"));
+         },
+         ErrorMessage(KV_CODE_NEWER_VERSION)},
+        {"user not listed",
+         [](CAppTestInstall& install) {
+             ASSERT_TRUE(install.SetAdministrators(true, {{"someone else", 700}}));
+         },
+         VH_NO_ACCESS_MESSAGE},
+        {"user listed without access",
+         [&account](CAppTestInstall& install) {
+             ASSERT_TRUE(install.SetAdministrators(true, {{account, 709}}));
+         },
+         VH_NO_ACCESS_MESSAGE},
+        {"ClientRID without access",
+         [](CAppTestInstall& install) { ASSERT_TRUE(install.SetClientRid(709)); },
+         VH_NO_ACCESS_MESSAGE},
+    };
+    for (const FailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CAppTestInstall install;
+        ASSERT_TRUE(install.CreateStore());
+        c.prepare(install);
+        CUiMessageBoxScript boxes;
+        boxes.Expect(c.message, MB_OK | MB_ICONSTOP, IDOK);
+        SStartRun run = RunProgramStart();
+        EXPECT_TRUE(run.dialogIds.empty());
+        ASSERT_EQ(boxes.GetLog().size(), 1u);
+        EXPECT_EQ(boxes.GetLog()[0].caption, VH_APP_NAME);
+        ClearFailNextAllocation();
+    }
+}
+
+TEST(AppStartupTest, AdmittedUserGetsTheMainDialog)
+{
+    CAppTestInstall install;
+    ASSERT_TRUE(install.CreateStore());
+    ASSERT_TRUE(install.SetAdministrators(true, {{CAppTestInstall::GetOsAccountName(), 702}}));
+    CUiMessageBoxScript boxes;
+    SStartRun run = RunProgramStart();
+    EXPECT_EQ(run.dialogIds, std::vector<int>{IDD_WEBVIEWS});
+    EXPECT_TRUE(boxes.GetLog().empty());
+    EXPECT_EQ(run.rights.RoleCode, 702);
+    EXPECT_EQ(run.rights.MayEdit(), 0);
+}
+
+TEST(AppStartupTest, SettingsThatCannotBeReadShowTheirCode)
+{
+    CTempRoots roots;
+    std::string dataFolder = roots.GetSystemRoot() + "/data";
+    std::filesystem::create_directories(dataFolder + "/Ipc/Ctrl");
+    EnsureRegKey(HKEY_CURRENT_USER, kProductKey);
+    RegWriteText(HKEY_CURRENT_USER, kProductKey, "ProgDataFolder", dataFolder.c_str());
+    CComPtr<CFakeKvCfgStore> fake(new CFakeKvCfgStore);
+    CFakeKvCfgStoreInstaller installer(fake.Get());
+    fake->FailAt("GetAdvancedSetting", 3, KV_ADVANCED_CODES.query);
+    CUiMessageBoxScript boxes;
+    boxes.Expect(ErrorMessage(KV_ADVANCED_CODES.query), MB_OK | MB_ICONSTOP, IDOK);
+    SStartRun run = RunProgramStart();
+    EXPECT_TRUE(run.dialogIds.empty());
+    EXPECT_EQ(boxes.GetLog().size(), 1u);
+    // The access check is not made on defaults.
+    EXPECT_EQ(run.rights.RoleCode, 0);
+    EXPECT_EQ(roots.ReadHive("HKCU").find("ClientRID"), std::string::npos);
+}

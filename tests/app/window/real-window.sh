@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# real-window.sh BIN_DIR DEMO_DIR PICTURE: makes a demo installation in DEMO_DIR, starts the
+# program in a private Xvfb, saves a picture of the main dialog, switches the Enable check box
+# with its mnemonic (Alt+E) and presses Enter ("Close"). Ends with the program's exit status; 3 when the
+# main dialog did not appear, 4 when the program did not end.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/demo-install.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/demo-x11.sh"
+
+bin=$1 picture=$3
+vh_demo_install "$bin" "$2"
+vh_x11_start
+trap vh_x11_stop EXIT
+
+VH_SYSTEM_ROOT=$VH_DEMO_SYSTEM VH_USER_ROOT=$VH_DEMO_USER vh_x11_run "$bin/VhWeb20Cfg" &
+program=$!
+if ! window=$(vh_x11_wait_window "Varnholt Web Access Configuration Tool" 60); then
+  vh_x11_screenshot root "${picture%.png}-failed.png" || true
+  kill "$program" 2>/dev/null || true
+  echo "the main dialog did not appear" >&2
+  exit 3
+fi
+sleep 1 # let the dialog paint before the picture
+vh_x11_screenshot "$window" "$picture"
+vh_x11_run xdotool windowfocus --sync "$window"
+# The dialog starts with the focus on the Enable check box, and "&Engine updates web data every"
+# shares its letter: the first Alt+E moves on to the refresh field, the second comes round to
+# the check box and switches it, as repeated mnemonics do.
+vh_x11_run xdotool key --clearmodifiers alt+e
+sleep 0.3
+vh_x11_run xdotool key --clearmodifiers alt+e
+sleep 0.3
+vh_x11_run xdotool key --clearmodifiers Return
+if ! timeout 30 tail --pid="$program" -f /dev/null; then
+  kill "$program" 2>/dev/null || true
+  echo "the program did not end after Enter" >&2
+  exit 4
+fi
+status=0
+wait "$program" || status=$?
+exit "$status"
