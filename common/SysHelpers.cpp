@@ -293,3 +293,11 @@ int RandomNumber(int minimum, int maximum)
     int64_t span = static_cast<int64_t>(maximum) - minimum + 1;
     return minimum + static_cast<int>(NextRandom() * span / 32768);
 }
+
+void FreeWideText(BSTR& text)
+{
+    if (text == nullptr)
+        return;
+    SysFreeString(text);
+    text = nullptr;
+}

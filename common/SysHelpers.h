@@ -3,6 +3,7 @@
 // the program's own random numbers.
 
 #include "common/VhcString.h"
+#include "platform/Com.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -50,3 +51,7 @@ void Randomize(); // seeds it with the tick count
 int RandomNumber(int minimum, int maximum);
 void SeedRandom(DWORD seed);
 int NextRandom();
+
+// Releases a wide text handed out by the configuration component and clears the holder; an
+// empty holder is left alone.
+void FreeWideText(BSTR& text);

@@ -1,8 +1,8 @@
 #pragma once
 // The configuration part of a node as the store holds it, with the two tree links.
 
-#include "common/VhcString.h"
 #include "model/KvNodeCfgAction.h"
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
 
 class CKvNode;
@@ -21,7 +21,7 @@ class CKvCfgScanScheduleList
 public:
     virtual ~CKvCfgScanScheduleList() = default;
 
-    CVhcString Schedule;
+    CKvNodeText Schedule;
 };
 
 class CKvNodeCfgScanFrequency
@@ -46,11 +46,11 @@ public:
     LONG Kind = 0;
     LONG Number = 0;
     int Flag1 = 0;
-    CVhcString Text;
+    CKvNodeText Text;
     int Flag2 = 0;
     int Flag3 = 0;
     // Parameters 1 to 16 at indexes 0 to 15.
-    CVhcString Parameters[KV_NODE_PARAMETER_COUNT];
+    CKvNodeText Parameters[KV_NODE_PARAMETER_COUNT];
 };
 
 class CKvNodeCfg
@@ -59,9 +59,9 @@ public:
     virtual ~CKvNodeCfg() = default;
 
     LONG Id = 0;
-    CVhcString Name;
+    CKvNodeText Name;
     // Lines separated by CR LF.
-    CVhcString Description;
+    CKvNodeText Description;
     int Switch1 = 0;
     int Switch2 = 0;
     int Switch3 = 0;

@@ -2,7 +2,7 @@
 // The actions of a node as the store holds them: maintenance, dependencies, uncertain handling,
 // repeats, notifications, traps, programs to run and the restart action.
 
-#include "common/VhcString.h"
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
 
 class CKvNodeCfgActionMaintenance
@@ -39,7 +39,7 @@ public:
 
     int Flag1 = 0;
     int Flag2 = 0;
-    CVhcString Text;
+    CKvNodeText Text;
 };
 
 class CKvNodeCfgActionTrap
@@ -48,7 +48,7 @@ public:
     virtual ~CKvNodeCfgActionTrap() = default;
 
     int Flag = 0;
-    CVhcString Text;
+    CKvNodeText Text;
 };
 
 class CKvNodeCfgActionRunProgram
@@ -57,11 +57,11 @@ public:
     virtual ~CKvNodeCfgActionRunProgram() = default;
 
     int Flag1 = 0;
-    CVhcString Text1;
+    CKvNodeText Text1;
     int Flag2 = 0;
-    CVhcString Text2;
+    CKvNodeText Text2;
     int Flag3 = 0;
-    CVhcString Text3;
+    CKvNodeText Text3;
 };
 
 class CKvNodeCfgActionRestart
@@ -71,10 +71,10 @@ public:
 
     int Flag1 = 0;
     int Flag2 = 0;
-    CVhcString Text1;
-    CVhcString Text2;
+    CKvNodeText Text1;
+    CKvNodeText Text2;
     int Flag3 = 0;
-    CVhcString Text3;
+    CKvNodeText Text3;
 };
 
 constexpr int KV_NODE_NOTIFICATION_COUNT = 4;
@@ -88,7 +88,7 @@ public:
 
     CKvNodeCfgActionMaintenance Maintenance;
     // Ids of the nodes this node depends on, joined by ";".
-    CVhcString DependsOn;
+    CKvNodeText DependsOn;
     CKvNodeCfgUncertain Uncertain;
     CKvNodeCfgActionRe Repeat1;
     CKvNodeCfgActionRe Repeat2;

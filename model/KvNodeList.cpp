@@ -1,9 +1,9 @@
 #include "model/KvNodeList.h"
 
+#include "common/VhcString.h"
+
 #include <functional>
 #include <string>
-
-CKvNodeList::CKvNodeList() : CVhcList(1, "CKvNodeList") {}
 
 std::size_t CKvNodeList::SNodeKeyHash::operator()(const SNodeKey& key) const
 {
@@ -23,14 +23,27 @@ int CKvNodeList::AddNode(CKvNode* node)
 {
     if (node == nullptr || !m_keys.insert(KeyOf(*node)).second)
         return 0;
-    m_firstById.emplace(node->Cfg.Id, node);
-    return Add(node, 1);
+    m_firstById.emplace(node->Cfg.Id, SFirstNode{node, m_nodes.size()});
+    m_nodes.emplace_back(node);
+    return 1;
 }
 
-CKvNode* CKvNodeList::FindById(LONG id) const
+const CKvNode* CKvNodeList::FindById(LONG id) const
 {
     const auto found = m_firstById.find(id);
-    return found != m_firstById.end() ? found->second : nullptr;
+    return found != m_firstById.end() ? found->second.node : nullptr;
+}
+
+CKvNode* CKvNodeList::TakeNode(LONG id)
+{
+    const auto found = m_firstById.find(id);
+    return found != m_firstById.end() ? m_nodes[found->second.index].release() : nullptr;
+}
+
+void CKvNodeList::ForgetTakenNodes()
+{
+    std::erase_if(m_firstById,
+                  [this](const auto& entry) { return m_nodes[entry.second.index] == nullptr; });
 }
 
 void CKvNodeList::MarkDependees()
@@ -39,21 +52,19 @@ void CKvNodeList::MarkDependees()
     // empty field.
     std::unordered_set<std::string> named;
     CVhcString field;
-    for (CVhcBase* item = GetFirst(); item != nullptr; item = GetNext())
+    for (const std::unique_ptr<CKvNode>& node : m_nodes)
     {
-        const CVhcString& dependsOn = static_cast<CKvNode*>(item)->Cfg.Action.DependsOn;
+        if (node == nullptr || node->Cfg.Action.DependsOn.IsEmpty())
+            continue;
+        const CVhcString dependsOn(node->Cfg.Action.DependsOn.GetText());
         for (int index = 0; !dependsOn.GetField(";", "", field, index).IsEmpty(); ++index)
             named.insert(field.GetText());
     }
 
     // A decimal id has no letters, so comparing it ignoring case is comparing it exactly.
-    CVhcString idText;
-    for (CVhcBase* item = GetFirst(); item != nullptr; item = GetNext())
+    for (const std::unique_ptr<CKvNode>& node : m_nodes)
     {
-        CKvNode* node = static_cast<CKvNode*>(item);
-        if (!node->IsFolder())
-            continue;
-        idText.Format("%d", node->Cfg.Id);
-        node->Manager.Dependee = named.count(idText.GetText()) != 0 ? 1 : 0;
+        if (node != nullptr && node->IsFolder())
+            node->Manager.Dependee = named.count(std::to_string(node->Cfg.Id)) != 0 ? 1 : 0;
     }
 }

@@ -1,24 +1,34 @@
 #pragma once
-// The nodes read from the store, in the order of the records: an owning list that refuses a
-// second read of the same node and finds nodes by id.
+// The nodes read from the store, in the order of the records: refuses a second read of the same
+// node, finds nodes by id, and hands its nodes over to the tree that is built from them.
 
-#include "common/VhcList.h"
 #include "model/KvNode.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
-class CKvNodeList : public CVhcList
+class CKvNodeList
 {
 public:
-    CKvNodeList();
+    CKvNodeList() = default;
+    CKvNodeList(const CKvNodeList&) = delete;
+    CKvNodeList& operator=(const CKvNodeList&) = delete;
 
-    // 1 when added; 0 when an equal node (CKvNode::IsEqual) is listed: the node stays with the
-    // caller. Fill the list only through AddNode.
+    // 1 when the list takes the node over; 0 when an equal node (CKvNode::IsEqual) is listed:
+    // the node then stays with the caller.
     int AddNode(CKvNode* node);
-    // The first listed node with that id, or null.
-    CKvNode* FindById(LONG id) const;
+    int GetCount() const { return static_cast<int>(m_nodes.size()); }
+    // The first listed node with that id, or null. A node that was taken is still found, as
+    // long as its new owner keeps it.
+    const CKvNode* FindById(LONG id) const;
+    // Hands the first node with that id over to the caller, once; null when there is none or
+    // it was taken before.
+    CKvNode* TakeNode(LONG id);
+    // Forgets the nodes that were taken: they belong to their new owner.
+    void ForgetTakenNodes();
     // Sets the Dependee flag of every folder: 1 when some node's DependsOn names its id.
     void MarkDependees();
 
@@ -35,10 +45,16 @@ private:
     {
         std::size_t operator()(const SNodeKey& key) const;
     };
+    struct SFirstNode
+    {
+        CKvNode* node;
+        std::size_t index;
+    };
 
     static SNodeKey KeyOf(const CKvNode& node);
 
+    std::vector<std::unique_ptr<CKvNode>> m_nodes;
     // What CKvNode::IsEqual compares, for refusing duplicates without walking the list.
     std::unordered_set<SNodeKey, SNodeKeyHash> m_keys;
-    std::unordered_map<LONG, CKvNode*> m_firstById;
+    std::unordered_map<LONG, SFirstNode> m_firstById;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The run-time result part of a node; the engine fills it, this program keeps the defaults.
 
-#include "common/VhcString.h"
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -13,9 +13,9 @@ public:
 
     LONG Number1 = 0;
     LONG Number2 = 0;
-    CVhcString Text1;
-    CVhcString Text2 = "Not monitored";
-    CVhcString Text3;
+    CKvNodeText Text1;
+    CKvNodeText Text2 = "Not monitored";
+    CKvNodeText Text3;
     int64_t Value1 = 0;
     int64_t Value2 = 0;
 };

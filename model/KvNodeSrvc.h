@@ -2,7 +2,7 @@
 // The service state part of a node; the engine fills it, this program keeps the defaults.
 
 #include "common/VhcListNum.h"
-#include "common/VhcString.h"
+#include "model/KvNodeText.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -32,7 +32,7 @@ public:
     virtual ~CKvNodeSrvcResult() = default;
 
     LONG Code = 0;
-    CVhcString Text = "Not monitored";
+    CKvNodeText Text = "Not monitored";
 };
 
 class CKvNodeSrvcResultHistory
@@ -84,7 +84,7 @@ public:
     virtual ~CKvNodeSrvc() = default;
 
     CKvNodeSrvcException Exception;
-    CVhcString Text;
+    CKvNodeText Text;
     CKvNodeSrvcScanInfo ScanInfo;
     CKvNodeSrvcResult Result;
     CKvNodeSrvcResultHistory ResultHistory;

@@ -9,7 +9,7 @@ constexpr LONG kBudgetLine = 2772;
 constexpr std::size_t kBudgetFactor = 4;
 } // namespace
 
-CKvTreeBuilder::CKvTreeBuilder(const CKvTreeConfig& config, const CKvNodeList& nodes)
+CKvTreeBuilder::CKvTreeBuilder(const CKvTreeConfig& config, CKvNodeList& nodes)
     : m_config(config), m_nodes(nodes),
       m_budget(kBudgetFactor * (static_cast<std::size_t>(nodes.GetCount()) +
                                 static_cast<std::size_t>(config.GetCount())))
@@ -21,6 +21,10 @@ void CKvTreeBuilder::Build(CKvNode*& ref, LONG id, LONG depth)
     Enter(ref, id, depth);
     while (!m_frames.empty())
         Step();
+    m_nodes.ForgetTakenNodes();
+    for (CKvNode*& chain : m_dropped)
+        CKvNode::ReleaseTree(chain, depth);
+    m_dropped.clear();
 }
 
 CKvNode* CKvTreeBuilder::Enter(CKvNode*& ref, LONG id, LONG depth)
@@ -29,8 +33,8 @@ CKvNode* CKvTreeBuilder::Enter(CKvNode*& ref, LONG id, LONG depth)
         return nullptr;
     CVhcBase::AssertLog(depth <= kMaxDepth, kSourceFile, kDepthLine);
 
-    // Re-linking drops the chain that the reference held: release it.
-    CKvNode::ReleaseTree(ref, depth);
+    if (ref != nullptr)
+        m_dropped.push_back(ref);
     CKvNode* node = MakeNode(id);
     ref = node;
     ++m_built;
@@ -74,20 +78,28 @@ void CKvTreeBuilder::Step()
     m_frames.pop_back();
 }
 
-CKvNode* CKvTreeBuilder::MakeNode(LONG id) const
+CKvNode* CKvTreeBuilder::MakeNode(LONG id)
 {
-    CKvNode* node = new CKvNode();
+    CKvNode* node = m_nodes.TakeNode(id);
+    if (node != nullptr)
+        return node;
+    node = new CKvNode();
     const CKvNode* loaded = m_nodes.FindById(id);
     if (loaded != nullptr)
     {
+        // The loaded node may be in the tree already, with links of its own.
         node->Cfg = loaded->Cfg;
+        node->Cfg.Next.Node = nullptr;
+        node->Cfg.Child.Node = nullptr;
         node->Manager.Dependee = loaded->Manager.Dependee;
     }
     else
     {
         node->Cfg.Function.Kind = KV_NODE_KIND_PLACEHOLDER;
-        node->Cfg.Name.Format("<Check [%ld] does not exist in the configuration database>",
-                              static_cast<long>(id));
+        CVhcString name;
+        name.Format("<Check [%ld] does not exist in the configuration database>",
+                    static_cast<long>(id));
+        node->Cfg.Name = name.GetText();
     }
     node->Cfg.Id = id;
     return node;

@@ -3,7 +3,8 @@
 // build from the root would take, but on an explicit stack so that no tree shape can exhaust
 // the call stack. An id that is being built further up the current chain of builds is not
 // built again, and building stops once more nodes were built than four times the loaded nodes
-// and tree entries together, so that every tree text gives a finite tree.
+// and tree entries together, so that every tree text gives a finite tree. A loaded node goes
+// into the tree itself where its id is built first, and is copied where it is built again.
 
 #include "model/KvNode.h"
 #include "model/KvNodeList.h"
@@ -17,11 +18,12 @@
 class CKvTreeBuilder
 {
 public:
-    CKvTreeBuilder(const CKvTreeConfig& config, const CKvNodeList& nodes);
+    CKvTreeBuilder(const CKvTreeConfig& config, CKvNodeList& nodes);
     CKvTreeBuilder(const CKvTreeBuilder&) = delete;
     CKvTreeBuilder& operator=(const CKvTreeBuilder&) = delete;
 
-    // Builds the subtree of the id into ref; a tree that ref held before is released.
+    // Builds the subtree of the id into ref; a tree that ref held before is released. The
+    // loaded nodes that the tree takes over leave the list.
     void Build(CKvNode*& ref, LONG id, LONG depth);
 
     std::size_t GetBuiltCount() const { return m_built; }
@@ -49,16 +51,19 @@ private:
     // links. Null when the id is refused (already being built, or the budget is spent).
     CKvNode* Enter(CKvNode*& ref, LONG id, LONG depth);
     void Step();
-    CKvNode* MakeNode(LONG id) const;
+    CKvNode* MakeNode(LONG id);
     // Null when the id has no entry; each entry is parsed once.
     const SLinks* GetLinks(LONG id);
     bool BudgetAllows();
 
     const CKvTreeConfig& m_config;
-    const CKvNodeList& m_nodes;
+    CKvNodeList& m_nodes;
     std::unordered_map<LONG, SLinks> m_links;
     std::unordered_set<LONG> m_building;
     std::vector<SFrame> m_frames;
+    // Chains that re-linking cut off; released when the build ends, as later copies may still
+    // read the loaded nodes in them.
+    std::vector<CKvNode*> m_dropped;
     std::size_t m_built = 0;
     std::size_t m_budget;
     bool m_budgetLogged = false;

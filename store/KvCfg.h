@@ -16,7 +16,6 @@ class CKvIPC;
 class CKvMetaSettings;
 class CKvWebView20;
 class CKvWebView20Settings;
-class CComVariant;
 
 // The only configuration version this tool reads and writes.
 constexpr LONG KV_CONFIG_VERSION = 861;
@@ -62,11 +61,27 @@ public:
     // More than 128 Web Views, or slots that cannot be read, write nothing.
     LONG SaveWebViews(const CKvWebView20Settings& record);
 
+    // Converts a text handed out by the component into the program's text and frees it.
+    static CVhcString& TakeStoreText(BSTR& text, CVhcString& result);
+
     const CVhcString& GetServerName() const { return m_ServerName; }
     // With a trailing backslash.
     const CVhcString& GetDataFolder() const { return m_DataFolder; }
 
     // Node records and the node tree (model/KvCfgNodes.cpp):
+    // Copies one node record into the node; 25001, and the node unchanged, when the VARIANT
+    // holds no record object.
+    LONG ReadNodeRecord(const VARIANT& record, class CKvNode& node);
+    // Loads every node record and the tree text into a new tree from rootId, which root then
+    // holds (a tree it held before is released). A failed tree text leaves the single folder
+    // "Load failed. Restart the application"; a failed Connect leaves root as it was.
+    LONG LoadNodeTree(class CKvNode*& root, LONG rootId, int updateParents);
+    // Builds the subtree of the id into ref from the parsed tree text; the loaded nodes that
+    // the tree takes over leave the list. Always 0.
+    LONG BuildSubtree(const class CKvTreeConfig& config, class CKvNodeList& nodes,
+                      class CKvNode*& ref, LONG id, LONG depth);
+    // Destroys the nodes reachable from ref; ref ends empty.
+    void ReleaseTree(class CKvNode*& ref, LONG depth);
 
 private:
     // Connect, then GetLastErrorCode; 25005 when the connection is not open.
@@ -74,8 +89,6 @@ private:
     LONG GetStoreError();
     // Ends the bracket; the answer is the code of the commit of the bracket's writes.
     LONG DisconnectStore();
-    // Converts a text handed out by the component and frees it.
-    static CVhcString& TakeStoreText(BSTR& text, CVhcString& result);
     LONG ReadSlotTexts(CVhcString* slotTexts);
     LONG WriteWebViewRecords(const CKvWebView20Settings& record);
     LONG WriteWebViewRecord(LONG number, const CKvWebView20* webView);

@@ -93,23 +93,22 @@ CVhcString& FormatFilters(const CKvWebView20& webView, CVhcString& result)
     return result;
 }
 
-void ReadRecord(IKvWebViewRecord* record, CKvWebView20& webView, CVhcString& filtersText,
-                CVhcString& (*takeText)(BSTR&, CVhcString&))
+void ReadRecord(IKvWebViewRecord* record, CKvWebView20& webView, CVhcString& filtersText)
 {
     BSTR text = nullptr;
     webView.Reset();
     webView.Enabled = ReadFlag(record, &IKvWebViewRecord::get_Enabled);
     webView.ShowInIndex = ReadFlag(record, &IKvWebViewRecord::get_ShowInIndex);
     record->get_Name(&text);
-    takeText(text, webView.Name);
+    CKvCfg::TakeStoreText(text, webView.Name);
     record->get_AuxText1(&text);
-    takeText(text, webView.AuxText1);
+    CKvCfg::TakeStoreText(text, webView.AuxText1);
     record->get_FolderId(&webView.FolderId);
     record->get_FiltersText(&text);
-    takeText(text, filtersText);
+    CKvCfg::TakeStoreText(text, filtersText);
     record->get_ClientRefreshSecs(&webView.ClientRefreshSecs);
     record->get_AuxText2(&text);
-    takeText(text, webView.AuxText2);
+    CKvCfg::TakeStoreText(text, webView.AuxText2);
 }
 
 // A null Web View writes the empty record.
@@ -168,7 +167,7 @@ LONG CKvCfg::ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& l
         return KV_CODE_INVALID_OLE_OBJECT;
     CKvWebView20 webView;
     CVhcString filtersText;
-    ReadRecord(stored, webView, filtersText, &CKvCfg::TakeStoreText);
+    ReadRecord(stored, webView, filtersText);
     if (webView.Name.Trim().IsEmpty())
     {
         listEnds = 1;
@@ -212,6 +211,7 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
 
 LONG CKvCfg::WriteWebViewRecords(const CKvWebView20Settings& record)
 {
+    // Walking moves the list's cursor, which is not part of its contents.
     CVhcList& webViews = const_cast<CVhcList&>(record.WebViews);
     LONG number = 0;
     for (CVhcBase* item = webViews.GetFirst(); item != nullptr; item = webViews.GetNext())

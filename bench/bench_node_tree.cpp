@@ -1,0 +1,396 @@
+// Loading the node tree through the configuration component and building its folder list,
+// against one plain scan of the same Nodes table through SQLite (one prepared SELECT of every
+// column into memory), measured side by side in one run. Also the heap peak of the load.
+
+#include "components/vhkvcfg/KvCfgAdmin.h"
+#include "model/FolderList.h"
+#include "model/KvNode.h"
+#include "platform/ComBstr.h"
+#include "platform/ComPtr.h"
+#include "platform/ComVariant.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+#include "store/KvCfg.h"
+#include "store/KvCfgStoreFactory.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+// Heap accounting for the peak of the load: every operator new of the process is counted.
+namespace
+{
+std::atomic<std::size_t> g_liveBytes{0};
+std::atomic<std::size_t> g_peakBytes{0};
+constexpr std::size_t kHeader = 16;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size + kHeader);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = g_liveBytes += size;
+    std::size_t peak = g_peakBytes.load();
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live))
+    {
+    }
+    return static_cast<char*>(block) + kHeader;
+}
+
+void operator delete(void* pointer) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    char* block = static_cast<char*>(pointer) - kHeader;
+    g_liveBytes -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kProductKey = "Software\\Varnholt\\Kestravue";
+constexpr const char* kServerKey = "CLSID\\{695EFFC6-A869-4917-86AA-4F94AC0597B8}\\InprocServer32";
+constexpr int kMaxFolderDepth = 8;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+bool WriteRegistryText(HKEY root, const char* keyPath, const char* name, const std::string& text)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(root, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    const LONG result =
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+// A temporary installation: system and user roots of its own, the component registered.
+class CBenchInstallation
+{
+public:
+    CBenchInstallation()
+    {
+        char pattern[] = "/tmp/vh-bench-node-tree-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return;
+        m_base = pattern;
+        setenv("VH_SYSTEM_ROOT", (m_base + "/system").c_str(), 1);
+        setenv("VH_USER_ROOT", (m_base + "/user").c_str(), 1);
+        const std::string binFolder =
+            std::filesystem::path(GetOwnProgramPath()).parent_path().string();
+        m_ready =
+            WriteRegistryText(HKEY_CLASSES_ROOT, kServerKey, nullptr, binFolder + "/VhKvCfg.dll");
+    }
+    ~CBenchInstallation()
+    {
+        if (!m_base.empty())
+            std::filesystem::remove_all(m_base);
+    }
+
+    bool IsReady() const { return m_ready; }
+    std::string GetDataFolder(int nodeCount) const
+    {
+        return m_base + "/data" + std::to_string(nodeCount);
+    }
+
+private:
+    std::string m_base;
+    bool m_ready = false;
+};
+
+CBenchInstallation& GetInstallation()
+{
+    static CBenchInstallation installation;
+    return installation;
+}
+
+// nodeCount nodes: 10% folders nested up to 8 levels below root folder 1, the checks spread
+// over the folders, 20% of all nodes depending on two others.
+struct SBenchTree
+{
+    std::vector<SKvNodeRow> rows;
+    std::string treeText;
+};
+
+void SetValue(SKvNodeRow& row, EKvNodeField field, const std::string& value)
+{
+    row.values[field] = value;
+}
+
+// The flat form: for each parent an entry naming its first child, and in the first child's
+// entry its own first child followed by all its following siblings.
+std::string MakeFlatTreeText(const std::map<int, std::vector<int>>& children, int nodeCount)
+{
+    std::vector<std::string> entries(static_cast<std::size_t>(nodeCount) + 1);
+    for (const auto& [parent, list] : children)
+    {
+        std::string& own = entries[static_cast<std::size_t>(parent)];
+        if (own.empty())
+            own = std::to_string(list.front());
+        else
+            own.replace(0, own.find(','), std::to_string(list.front()));
+        std::string& first = entries[static_cast<std::size_t>(list.front())];
+        std::string siblings;
+        for (std::size_t index = 1; index < list.size(); ++index)
+            siblings.append(",").append(std::to_string(list[index]));
+        first = (first.empty() ? std::string("0") : first) + siblings;
+    }
+    std::string text;
+    for (int id = 1; id <= nodeCount; ++id)
+    {
+        if (entries[static_cast<std::size_t>(id)].empty())
+            continue;
+        if (!text.empty())
+            text.append(";");
+        text.append(std::to_string(id)).append("=").append(entries[static_cast<std::size_t>(id)]);
+    }
+    return text;
+}
+
+SBenchTree MakeBenchTree(int nodeCount)
+{
+    std::mt19937 random(20261216);
+    const int folderCount = nodeCount / 10;
+    std::vector<int> depth(static_cast<std::size_t>(nodeCount) + 1, 0);
+    std::map<int, std::vector<int>> children;
+    SBenchTree tree;
+    for (int id = 1; id <= nodeCount; ++id)
+    {
+        const bool folder = id <= folderCount;
+        int parent = 0;
+        if (id > 1)
+        {
+            do
+                parent = 1 + static_cast<int>(random() %
+                                              static_cast<unsigned>(std::min(id - 1, folderCount)));
+            while (folder && depth[static_cast<std::size_t>(parent)] >= kMaxFolderDepth - 1);
+            depth[static_cast<std::size_t>(id)] = depth[static_cast<std::size_t>(parent)] + 1;
+            children[parent].push_back(id);
+        }
+        SKvNodeRow row;
+        row.parentId = parent;
+        SetValue(row, KV_NODE_ID, std::to_string(id));
+        SetValue(row, KV_NODE_KIND, folder ? "1" : std::to_string(10 + id % 50));
+        SetValue(row, KV_NODE_NAME, (folder ? "Folder " : "Check ") + std::to_string(id));
+        SetValue(row, KV_NODE_DESCRIPTION, "Rack " + std::to_string(id % 40) + "||Room 2");
+        SetValue(row, KV_NODE_PARAMETER1, "host-" + std::to_string(id) + ".example.net");
+        SetValue(row, KV_NODE_SCAN_FREQUENCY1, "60");
+        SetValue(row, KV_NODE_NOTIFICATION_FLAGS, "1 0 1 0");
+        if (random() % 5 == 0)
+            SetValue(row, KV_NODE_DEPENDS_ON,
+                     std::to_string(1 + random() % static_cast<unsigned>(nodeCount)) + ";" +
+                         std::to_string(1 + random() % static_cast<unsigned>(folderCount)));
+        tree.rows.push_back(std::move(row));
+    }
+    tree.treeText = MakeFlatTreeText(children, nodeCount);
+    return tree;
+}
+
+// Makes the store of that size once per run.
+bool PrepareStore(int nodeCount)
+{
+    static std::map<int, bool> made;
+    if (made.count(nodeCount) != 0)
+        return made[nodeCount];
+    CBenchInstallation& installation = GetInstallation();
+    bool ready = installation.IsReady();
+    if (ready)
+    {
+        CKvCfgAdmin admin;
+        const SBenchTree tree = MakeBenchTree(nodeCount);
+        ready = admin.CreateStore(installation.GetDataFolder(nodeCount), "861") == 0 &&
+                admin.ReplaceNodes(tree.rows, tree.treeText) == 0;
+    }
+    made[nodeCount] = ready;
+    return ready;
+}
+
+bool UseStore(int nodeCount)
+{
+    return WriteRegistryText(HKEY_CURRENT_USER, kProductKey, "ProgDataFolder",
+                             GetInstallation().GetDataFolder(nodeCount));
+}
+
+// The plain scan: every column of every Nodes row into memory.
+struct SScannedRow
+{
+    std::vector<sqlite3_int64> numbers;
+    std::vector<std::string> texts;
+};
+
+std::size_t ScanNodes(const std::string& storePath, std::vector<SScannedRow>& rows)
+{
+    rows.clear();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return 0;
+    }
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Nodes", -1, &select, nullptr);
+    while (select != nullptr && sqlite3_step(select) == SQLITE_ROW)
+    {
+        SScannedRow& row = rows.emplace_back();
+        const int columns = sqlite3_column_count(select);
+        for (int column = 0; column < columns; ++column)
+        {
+            if (sqlite3_column_type(select, column) == SQLITE_INTEGER)
+                row.numbers.push_back(sqlite3_column_int64(select, column));
+            else
+                row.texts.emplace_back(
+                    reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(select, column)));
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows.size();
+}
+
+// The component's part of the load: every record walked and read into one reused node.
+std::size_t WalkRecords(CKvCfg& cfg)
+{
+    CComPtr<IKvCfgStore> store;
+    if (CreateKvCfgStore(store.Receive()) != S_OK)
+        return 0;
+    std::size_t records = 0;
+    LONG code = 0;
+    store->Connect();
+    CComVariant record;
+    CComBstr noFilter = CComBstr::FromUtf8("");
+    CKvNode scratch;
+    store->GetFirstNode(noFilter.Get(), 0, record.Receive());
+    for (store->GetLastErrorCode(&code); code == 0; store->GetLastErrorCode(&code))
+    {
+        scratch.Reset();
+        records += cfg.ReadNodeRecord(record.Get(), scratch) == 0 ? 1 : 0;
+        store->GetNextNode(record.Receive());
+    }
+    store->Disconnect();
+    return records;
+}
+
+std::size_t CountTreeNodes(const CKvNode* first)
+{
+    std::size_t count = 0;
+    std::vector<const CKvNode*> chains{first};
+    while (!chains.empty())
+    {
+        const CKvNode* node = chains.back();
+        chains.pop_back();
+        for (; node != nullptr; node = node->Cfg.Next.Node)
+        {
+            ++count;
+            if (node->Cfg.Child.Node != nullptr)
+                chains.push_back(node->Cfg.Child.Node);
+        }
+    }
+    return count;
+}
+
+void BM_NodeTreeLoad(benchmark::State& state)
+{
+    const int nodeCount = static_cast<int>(state.range(0));
+    const int updateParents = static_cast<int>(state.range(1));
+    if (!PrepareStore(nodeCount) || !UseStore(nodeCount))
+    {
+        state.SkipWithError("the store could not be made");
+        return;
+    }
+    CKvCfg cfg("CKvCfg");
+    if (cfg.Open() != 0)
+    {
+        state.SkipWithError("the store could not be opened");
+        return;
+    }
+    const std::string storePath =
+        GetInstallation().GetDataFolder(nodeCount) + "/Configuration/Config.sdf";
+    double scanSeconds = 0;
+    double walkSeconds = 0;
+    double loadSeconds = 0;
+    double folderSeconds = 0;
+    std::size_t peakBytes = 0;
+    std::vector<SScannedRow> scanned;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        const std::size_t records = ScanNodes(storePath, scanned);
+        scanSeconds += SecondsSince(start);
+        scanned.clear();
+        scanned.shrink_to_fit();
+
+        start = Clock::now();
+        const std::size_t walked = WalkRecords(cfg);
+        walkSeconds += SecondsSince(start);
+
+        const std::size_t liveBefore = g_liveBytes.load();
+        g_peakBytes.store(liveBefore);
+        CKvNode* root = nullptr;
+        start = Clock::now();
+        const LONG code = cfg.LoadNodeTree(root, 1, updateParents);
+        loadSeconds += SecondsSince(start);
+        peakBytes = std::max(peakBytes, g_peakBytes.load() - liveBefore);
+
+        start = Clock::now();
+        CFolderList folders;
+        folders.AddFolders(root, "", 0);
+        folderSeconds += SecondsSince(start);
+
+        const std::size_t treeNodes = CountTreeNodes(root);
+        const int folderCount = folders.GetCount();
+        cfg.ReleaseTree(root, 0);
+        if (code != 0 || treeNodes != records || walked != records || folderCount != nodeCount / 10)
+        {
+            state.SkipWithError("the tree does not hold every record of the store");
+            return;
+        }
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["scan_ms"] = scanSeconds * 1e3 / iterations;
+    state.counters["records_ms"] = walkSeconds * 1e3 / iterations;
+    state.counters["records_ratio"] = walkSeconds / scanSeconds;
+    state.counters["load_ms"] = loadSeconds * 1e3 / iterations;
+    state.counters["folders_ms"] = folderSeconds * 1e3 / iterations;
+    state.counters["load_ratio"] = loadSeconds / scanSeconds;
+    state.counters["folders_ratio"] = folderSeconds / scanSeconds;
+    state.counters["total_ratio"] = (loadSeconds + folderSeconds) / scanSeconds;
+    state.counters["load_peak_MiB"] = static_cast<double>(peakBytes) / (1024.0 * 1024.0);
+}
+} // namespace
+
+BENCHMARK(BM_NodeTreeLoad)
+    ->ArgNames({"nodes", "update_parents"})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,293 @@
+// CKvCfg: node records and the node tree.
+
+#include "store/KvCfg.h"
+
+#include "model/KvNode.h"
+#include "model/KvNodeList.h"
+#include "model/KvTreeBuilder.h"
+#include "model/KvTreeConfig.h"
+#include "platform/ComBstr.h"
+#include "platform/ComVariant.h"
+
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr std::size_t kNotificationFlagsPadding = 24;
+constexpr std::size_t kProgramFlagsPadding = 20;
+constexpr const char* kLoadFailedName = "Load failed. Restart the application";
+constexpr const char* kEmptyTreeText = "1,0";
+
+typedef HRESULT (IKvNodeRecord::*TNumberGetter)(LONG*);
+typedef HRESULT (IKvNodeRecord::*TFlagGetter)(VARIANT_BOOL*);
+typedef HRESULT (IKvNodeRecord::*TTextGetter)(BSTR*);
+
+void ReadNumber(IKvNodeRecord& record, TNumberGetter getter, LONG& field)
+{
+    LONG value = 0;
+    (record.*getter)(&value);
+    field = value;
+}
+
+void ReadFlag(IKvNodeRecord& record, TFlagGetter getter, int& field)
+{
+    VARIANT_BOOL value = VARIANT_FALSE;
+    (record.*getter)(&value);
+    field = value != 0 ? 1 : 0;
+}
+
+// Texts end at their first NUL, like every text of the program.
+void ReadText(IKvNodeRecord& record, TTextGetter getter, CKvNodeText& field)
+{
+    CComBstr text;
+    (record.*getter)(text.Receive());
+    field.Assign(text.ToUtf8());
+}
+
+// A flags text carries one flag per character: '1' sets it. Short texts read as blanks.
+class CFlagText
+{
+public:
+    CFlagText(const std::string& text, std::size_t padding)
+        : m_text(text + std::string(padding, ' '))
+    {
+    }
+    int At(std::size_t position) const { return m_text[position] == '1' ? 1 : 0; }
+
+private:
+    std::string m_text;
+};
+
+void ApplyNotificationFlags(const char* text, CKvNodeCfgAction& action)
+{
+    const CFlagText flags(text, kNotificationFlagsPadding);
+    for (int index = 0; index < KV_NODE_NOTIFICATION_COUNT; ++index)
+    {
+        action.Notifications[index].Flag1 = flags.At(4 * index);
+        action.Notifications[index].Flag2 = flags.At(4 * index + 2);
+    }
+    action.Traps[0].Flag = flags.At(16);
+    action.Traps[1].Flag = flags.At(18);
+    action.Notification5.Flag1 = flags.At(20);
+    action.Notification5.Flag2 = flags.At(22);
+}
+
+void ApplyProgramFlags(const char* text, CKvNodeCfgAction& action)
+{
+    const CFlagText flags(text, kProgramFlagsPadding);
+    action.Programs[0].Flag1 = flags.At(0);
+    action.Programs[0].Flag2 = flags.At(1);
+    action.Programs[1].Flag1 = flags.At(2);
+    action.Programs[1].Flag2 = flags.At(3);
+    action.Restart.Flag1 = flags.At(4);
+    action.Restart.Flag2 = flags.At(5);
+    action.Restart.Flag3 = flags.At(6);
+    action.Programs[0].Flag3 = flags.At(7);
+    action.Programs[1].Flag3 = flags.At(8);
+}
+
+// The getters are called in the record's fixed order; the four steps follow one another.
+void ReadHead(IKvNodeRecord& record, CKvNodeCfg& cfg)
+{
+    ReadNumber(record, &IKvNodeRecord::get_Id, cfg.Id);
+    ReadText(record, &IKvNodeRecord::get_Name, cfg.Name);
+    ReadNumber(record, &IKvNodeRecord::get_ScanFrequency1, cfg.ScanFrequency.Number1);
+    ReadNumber(record, &IKvNodeRecord::get_ScanFrequency2, cfg.ScanFrequency.Number2);
+    ReadNumber(record, &IKvNodeRecord::get_ScanFrequency3, cfg.ScanFrequency.Number3);
+    ReadText(record, &IKvNodeRecord::get_Schedule, cfg.ScanFrequency.ScheduleList.Schedule);
+    ReadFlag(record, &IKvNodeRecord::get_Switch1, cfg.Switch1);
+    ReadFlag(record, &IKvNodeRecord::get_Switch2, cfg.Switch2);
+    ReadFlag(record, &IKvNodeRecord::get_Switch3, cfg.Switch3);
+    ReadNumber(record, &IKvNodeRecord::get_Kind, cfg.Function.Kind);
+    ReadNumber(record, &IKvNodeRecord::get_FunctionNumber, cfg.Function.Number);
+    ReadText(record, &IKvNodeRecord::get_DependsOn, cfg.Action.DependsOn);
+}
+
+void ReadFlagTexts(IKvNodeRecord& record, CKvNodeCfg& cfg)
+{
+    CKvNodeText* parameters = cfg.Function.Parameters;
+    ReadText(record, &IKvNodeRecord::get_Parameter5, parameters[4]);
+    ReadText(record, &IKvNodeRecord::get_Parameter7, parameters[6]);
+    ReadText(record, &IKvNodeRecord::get_Parameter8, parameters[7]);
+    CKvNodeText flags;
+    ReadText(record, &IKvNodeRecord::get_NotificationFlags, flags);
+    ApplyNotificationFlags(flags, cfg.Action);
+    ReadText(record, &IKvNodeRecord::get_ProgramFlags, flags);
+    ApplyProgramFlags(flags, cfg.Action);
+}
+
+void ReadFunction(IKvNodeRecord& record, CKvNodeCfg& cfg)
+{
+    CKvNodeCfgFunction& function = cfg.Function;
+    CKvNodeText* parameters = function.Parameters;
+    ReadFlag(record, &IKvNodeRecord::get_FunctionFlag1, function.Flag1);
+    ReadText(record, &IKvNodeRecord::get_FunctionText, function.Text);
+    ReadText(record, &IKvNodeRecord::get_Description, cfg.Description);
+    CVhcString lines(cfg.Description.GetText());
+    cfg.Description = lines.PipesToLineBreaks().Trim().GetText();
+    ReadFlag(record, &IKvNodeRecord::get_FunctionFlag2, function.Flag2);
+    ReadFlag(record, &IKvNodeRecord::get_FunctionFlag3, function.Flag3);
+    ReadText(record, &IKvNodeRecord::get_Parameter1, parameters[0]);
+    ReadText(record, &IKvNodeRecord::get_Parameter2, parameters[1]);
+    ReadText(record, &IKvNodeRecord::get_Parameter3, parameters[2]);
+    ReadText(record, &IKvNodeRecord::get_Parameter4, parameters[3]);
+    ReadText(record, &IKvNodeRecord::get_Parameter5, parameters[4]);
+    ReadText(record, &IKvNodeRecord::get_Parameter6, parameters[5]);
+    const TTextGetter rest[] = {
+        &IKvNodeRecord::get_Parameter9,  &IKvNodeRecord::get_Parameter10,
+        &IKvNodeRecord::get_Parameter11, &IKvNodeRecord::get_Parameter12,
+        &IKvNodeRecord::get_Parameter13, &IKvNodeRecord::get_Parameter14,
+        &IKvNodeRecord::get_Parameter15, &IKvNodeRecord::get_Parameter16,
+    };
+    for (int index = 0; index < static_cast<int>(std::size(rest)); ++index)
+        ReadText(record, rest[index], parameters[8 + index]);
+}
+
+void ReadActions(IKvNodeRecord& record, CKvNodeCfgAction& action)
+{
+    CKvNodeText maintenance;
+    ReadText(record, &IKvNodeRecord::get_Maintenance, maintenance);
+    action.Maintenance.Number = ParseDecimal(maintenance);
+    LONG uncertain = 0;
+    ReadNumber(record, &IKvNodeRecord::get_Uncertain, uncertain);
+    action.Uncertain.Flag1 = uncertain == 0 ? 1 : 0;
+    action.Uncertain.Flag2 = uncertain == 2 ? 1 : 0;
+    action.Uncertain.Flag3 = uncertain == 3 ? 1 : 0;
+    ReadFlag(record, &IKvNodeRecord::get_Repeat1Enabled, action.Repeat1.Flag);
+    ReadNumber(record, &IKvNodeRecord::get_Repeat1Number, action.Repeat1.Number);
+    ReadText(record, &IKvNodeRecord::get_Notification1, action.Notifications[0].Text);
+    ReadText(record, &IKvNodeRecord::get_Notification2, action.Notifications[1].Text);
+    ReadText(record, &IKvNodeRecord::get_Notification3, action.Notifications[2].Text);
+    ReadText(record, &IKvNodeRecord::get_Notification4, action.Notifications[3].Text);
+    ReadText(record, &IKvNodeRecord::get_Notification5, action.Notification5.Text);
+    ReadText(record, &IKvNodeRecord::get_Trap1, action.Traps[0].Text);
+    ReadText(record, &IKvNodeRecord::get_Trap2, action.Traps[1].Text);
+    ReadFlag(record, &IKvNodeRecord::get_Repeat2Enabled, action.Repeat2.Flag);
+    ReadNumber(record, &IKvNodeRecord::get_Repeat2Number, action.Repeat2.Number);
+    ReadText(record, &IKvNodeRecord::get_Program1Text1, action.Programs[0].Text1);
+    ReadText(record, &IKvNodeRecord::get_Program1Text2, action.Programs[0].Text2);
+    ReadText(record, &IKvNodeRecord::get_Program1Text3, action.Programs[0].Text3);
+    ReadText(record, &IKvNodeRecord::get_Program2Text1, action.Programs[1].Text1);
+    ReadText(record, &IKvNodeRecord::get_Program2Text2, action.Programs[1].Text2);
+    ReadText(record, &IKvNodeRecord::get_Program2Text3, action.Programs[1].Text3);
+    ReadText(record, &IKvNodeRecord::get_RestartText2, action.Restart.Text2);
+    ReadText(record, &IKvNodeRecord::get_RestartText1, action.Restart.Text1);
+    ReadText(record, &IKvNodeRecord::get_RestartText3, action.Restart.Text3);
+}
+
+LONG GetLastCode(IKvCfgStore& store)
+{
+    LONG code = 0;
+    store.GetLastErrorCode(&code);
+    return code;
+}
+
+// Reads every record into the list; the first code ends the records and is not an error.
+void ReadAllNodes(CKvCfg& cfg, IKvCfgStore& store, CKvNodeList& nodes)
+{
+    CComVariant record;
+    CComBstr noFilter = CComBstr::FromUtf8("");
+    store.GetFirstNode(noFilter.Get(), 0, record.Receive());
+    for (LONG code = GetLastCode(store); code == 0; code = GetLastCode(store))
+    {
+        // Read into a fresh node that the list takes over: the one copy the list holds.
+        std::unique_ptr<CKvNode> node = std::make_unique<CKvNode>();
+        cfg.ReadNodeRecord(record.Get(), *node);
+        record.Clear();
+        if (nodes.AddNode(node.get()))
+            node.release();
+        store.GetNextNode(record.Receive());
+    }
+}
+
+// The trimmed tree text; "1,0" (root 1 alone) when it is empty.
+LONG ReadTreeText(IKvCfgStore& store, CVhcString& tree)
+{
+    CComBstr text;
+    store.GetTreeConfig(text.Receive());
+    const LONG code = GetLastCode(store);
+    if (code != 0)
+        return code;
+    const WCHAR* wide = text.Get();
+    if (tree.Assign(wide).Trim().IsEmpty())
+        tree.Assign(kEmptyTreeText);
+    return 0;
+}
+
+CKvNode* MakeLoadFailedNode()
+{
+    CKvNode* node = new CKvNode();
+    node->Cfg.Name = kLoadFailedName;
+    node->Cfg.Function.Kind = KV_NODE_KIND_FOLDER;
+    return node;
+}
+
+LONG RunNodeLoad(CKvCfg& cfg, IKvCfgStore& store, CKvNode*& root, LONG rootId, int updateParents)
+{
+    cfg.Trace(1, "Load all nodes: starting...\n");
+    CKvNodeList nodes;
+    ReadAllNodes(cfg, store, nodes);
+    cfg.Trace(1, "Load all nodes: finished.\n");
+    cfg.Trace(1, "Dependencies: updating...\n");
+    nodes.MarkDependees();
+    cfg.Trace(1, "Dependencies: updated.\n");
+
+    CVhcString tree;
+    const LONG code = ReadTreeText(store, tree);
+    if (code != 0)
+    {
+        cfg.ReleaseTree(root, 0);
+        root = MakeLoadFailedNode();
+        return code;
+    }
+    CKvTreeConfig config;
+    config.LoadFromText(tree);
+    cfg.Trace(1, "Tree: rebuilding...\n");
+    cfg.BuildSubtree(config, nodes, root, rootId, 0);
+    cfg.Trace(1, "Tree: rebuilt.\n");
+    if (updateParents)
+    {
+        cfg.Trace(1, "Parents: updating...\n");
+        store.UpdateParents();
+        cfg.Trace(1, "Parents: updated.\n");
+    }
+    return 0;
+}
+} // namespace
+
+LONG CKvCfg::ReadNodeRecord(const VARIANT& record, CKvNode& node)
+{
+    if (record.vt != VT_DISPATCH || record.pdispVal == nullptr)
+        return KV_CODE_INVALID_OLE_OBJECT;
+    IKvNodeRecord& fields = *static_cast<IKvNodeRecord*>(record.pdispVal);
+    ReadHead(fields, node.Cfg);
+    ReadFlagTexts(fields, node.Cfg);
+    ReadFunction(fields, node.Cfg);
+    ReadActions(fields, node.Cfg.Action);
+    return 0;
+}
+
+LONG CKvCfg::LoadNodeTree(CKvNode*& root, LONG rootId, int updateParents)
+{
+    LONG code = ConnectStore();
+    if (code == 0)
+        code = RunNodeLoad(*this, *m_Store.Get(), root, rootId, updateParents);
+    // Only the load's code counts: the parents update is not read.
+    DisconnectStore();
+    return code;
+}
+
+LONG CKvCfg::BuildSubtree(const CKvTreeConfig& config, CKvNodeList& nodes, CKvNode*& ref, LONG id,
+                          LONG depth)
+{
+    CKvTreeBuilder builder(config, nodes);
+    builder.Build(ref, id, depth);
+    return 0;
+}
+
+void CKvCfg::ReleaseTree(CKvNode*& ref, LONG depth)
+{
+    CKvNode::ReleaseTree(ref, depth);
+}

@@ -1,0 +1,155 @@
+#include "model/FolderList.h"
+#include "tests/model/NodeTreeHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+constexpr LONG kFolder = 1;
+constexpr LONG kCheck = 10;
+
+typedef std::vector<std::pair<LONG, std::string>> TEntries;
+
+TEntries EntriesOf(CFolderList& list)
+{
+    TEntries entries;
+    for (CVhcBase* item = list.GetFirst(); item != nullptr; item = list.GetNext())
+    {
+        const auto* entry = static_cast<CFolderListItem*>(item);
+        entries.emplace_back(entry->GetId(), entry->GetPath().GetText());
+    }
+    return entries;
+}
+
+TEST(FolderList, ListsFoldersInTreeOrderAndSortsIgnoringCase)
+{
+    CTestTree tree(LinkChildren(
+        MakeTestNode(1, "Root", kFolder),
+        {LinkChildren(MakeTestNode(2, "B", kFolder), {MakeTestNode(5, "Mail", kFolder)}),
+         MakeTestNode(3, "a", kFolder), MakeTestNode(4, "c", kCheck)}));
+    CFolderList list;
+    EXPECT_STREQ("CFolderList", list.GetName().GetText());
+    list.AddFolders(tree.Root, "", 0);
+    EXPECT_EQ((TEntries{{1, "Root"}, {2, "Root\\B"}, {5, "Root\\B\\Mail"}, {3, "Root\\a"}}),
+              EntriesOf(list));
+    EXPECT_STREQ("CFolderListItem", list.GetFirst()->GetName().GetText());
+
+    list.Sort();
+    EXPECT_EQ((TEntries{{1, "Root"}, {3, "Root\\a"}, {2, "Root\\B"}, {5, "Root\\B\\Mail"}}),
+              EntriesOf(list));
+}
+
+TEST(FolderList, RefusesAPathListedBeforeIgnoringCase)
+{
+    CTestTree tree(LinkChildren(MakeTestNode(1, "Root", kFolder),
+                                {MakeTestNode(2, "Mail", kFolder), MakeTestNode(3, "MAIL", kFolder),
+                                 MakeTestNode(4, "mail", kFolder)}));
+    CFolderList list;
+    list.AddFolders(tree.Root, "", 0);
+    EXPECT_EQ((TEntries{{1, "Root"}, {2, "Root\\Mail"}}), EntriesOf(list));
+
+    // A second fill refuses what the first one listed.
+    list.AddFolders(tree.Root, "", 0);
+    EXPECT_EQ(2, list.GetCount());
+}
+
+TEST(FolderList, ListsTheFoldersBelowChecksButNotTheChecks)
+{
+    CTestTree tree(LinkChildren(
+        MakeTestNode(1, "Root", kFolder),
+        {LinkChildren(MakeTestNode(2, "Disk", kCheck), {MakeTestNode(3, "Logs", kFolder)})}));
+    CFolderList list;
+    list.AddFolders(tree.Root, "", 0);
+    EXPECT_EQ((TEntries{{1, "Root"}, {3, "Root\\Disk\\Logs"}}), EntriesOf(list));
+}
+
+TEST(FolderList, PlaceholderRootGivesTheFirstPathPart)
+{
+    CTestTree tree(
+        LinkChildren(MakeTestNode(1, "<missing>", 0), {MakeTestNode(2, "Web", kFolder)}));
+    CFolderList list;
+    list.AddFolders(tree.Root, "", 0);
+    EXPECT_EQ((TEntries{{2, "<missing>\\Web"}}), EntriesOf(list));
+}
+
+TEST(FolderList, FollowsTheRootsOwnSiblingsAndAParentPath)
+{
+    CKvNode* first = MakeTestNode(1, "One", kFolder);
+    first->Cfg.Next.Node = MakeTestNode(2, "Two", kFolder);
+    CTestTree tree(first);
+    CFolderList list;
+    list.AddFolders(tree.Root, "Top", 1);
+    EXPECT_EQ((TEntries{{1, "Top\\One"}, {2, "Top\\Two"}}), EntriesOf(list));
+}
+
+TEST(FolderList, EmptyNameAndEmptyTree)
+{
+    CTestTree tree(LinkChildren(MakeTestNode(1, "Root", kFolder), {MakeTestNode(2, "", kFolder)}));
+    CFolderList list;
+    list.AddFolders(nullptr, "", 0);
+    EXPECT_EQ(0, list.GetCount());
+    list.AddFolders(tree.Root, "", 0);
+    EXPECT_EQ((TEntries{{1, "Root"}, {2, "Root\\"}}), EntriesOf(list));
+    CVhcString leaf("x");
+    EXPECT_STREQ("", CFolderList::GetLeafName("Root\\", leaf).GetText());
+}
+
+TEST(FolderList, FindByIdGivesTheFirstEntryWithTheId)
+{
+    CTestTree tree(LinkChildren(MakeTestNode(1, "Root", kFolder),
+                                {MakeTestNode(7, "A", kFolder), MakeTestNode(7, "B", kFolder),
+                                 MakeTestNode(8, "C", kCheck)}));
+    CFolderList list;
+    list.AddFolders(tree.Root, "", 0);
+    ASSERT_NE(nullptr, list.FindById(7));
+    EXPECT_STREQ("Root\\A", list.FindById(7)->GetPath().GetText());
+    EXPECT_EQ(nullptr, list.FindById(8));
+    EXPECT_EQ(nullptr, list.FindById(99));
+}
+
+TEST(FolderList, GetLeafName)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Network\\Servers\\Mail", "Mail"},
+        {"Root", "Root"},
+        {"", ""},
+        {"Root\\", ""},
+        {"\\Lead", "Lead"},
+    };
+    for (const auto& [path, leaf] : cases)
+    {
+        CVhcString result("old");
+        EXPECT_STREQ(leaf, CFolderList::GetLeafName(path, result).GetText()) << path;
+    }
+    CVhcString same("A\\B\\C");
+    EXPECT_STREQ("C", CFolderList::GetLeafName(same, same).GetText());
+}
+
+TEST(FolderListItem, ComparesPathsIgnoringCaseOnly)
+{
+    CFolderListItem a(1, "Root\\abc");
+    CFolderListItem b(2, "ROOT\\ABC");
+    CFolderListItem c(1, "Root\\abd");
+    EXPECT_EQ(1, a.IsEqual(b));
+    EXPECT_EQ(0, a.IsEqual(c));
+    EXPECT_EQ(1, c.IsGreater(b));
+    EXPECT_EQ(1, b.IsLess(c));
+    EXPECT_EQ(0, a.IsGreater(b));
+    EXPECT_EQ(0, a.IsLess(b));
+    // Folded to lower case: '_' (0x5F) sorts before 'a' (0x61) though above 'A' (0x41).
+    CFolderListItem underscore(3, "_");
+    CFolderListItem upper(4, "A");
+    EXPECT_EQ(1, underscore.IsLess(upper));
+
+    CVhcBase* clone = c.Clone();
+    const auto* copy = static_cast<CFolderListItem*>(clone);
+    EXPECT_EQ(1, copy->GetId());
+    EXPECT_STREQ("Root\\abd", copy->GetPath().GetText());
+    EXPECT_STREQ("CFolderListItem", copy->GetName().GetText());
+    delete clone;
+}
+} // namespace

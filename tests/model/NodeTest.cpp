@@ -1,0 +1,157 @@
+#include "model/KvNode.h"
+#include "model/KvNodeList.h"
+#include "tests/model/NodeTreeHelpers.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+void ExpectDefaults(const CKvNode& node)
+{
+    EXPECT_STREQ("", node.GetName().GetText());
+    const CKvNodeCfg& cfg = node.Cfg;
+    EXPECT_EQ(0, cfg.Id);
+    EXPECT_STREQ("", cfg.Name.GetText());
+    EXPECT_STREQ("", cfg.Description.GetText());
+    EXPECT_EQ(0, cfg.Switch1 + cfg.Switch2 + cfg.Switch3);
+    EXPECT_EQ(0, cfg.ScanFrequency.Number1 + cfg.ScanFrequency.Number2 + cfg.ScanFrequency.Number3);
+    EXPECT_STREQ("", cfg.ScanFrequency.ScheduleList.Schedule.GetText());
+    EXPECT_EQ(0, cfg.Function.Kind);
+    EXPECT_STREQ("", cfg.Function.Parameters[15].GetText());
+    EXPECT_STREQ("", cfg.Action.DependsOn.GetText());
+    EXPECT_EQ(0, cfg.Action.Maintenance.Number);
+    EXPECT_EQ(0, cfg.Action.Uncertain.Flag1);
+    EXPECT_EQ(0, cfg.Action.Notifications[3].Flag2);
+    EXPECT_STREQ("", cfg.Action.Restart.Text3.GetText());
+    EXPECT_EQ(nullptr, cfg.Next.Node);
+    EXPECT_EQ(nullptr, cfg.Child.Node);
+    EXPECT_STREQ("", node.Result.Text1.GetText());
+    EXPECT_STREQ("Not monitored", node.Result.Text2.GetText());
+    EXPECT_EQ(0, node.Result.Value2);
+    EXPECT_STREQ("Not monitored", node.Srvc.Result.Text.GetText());
+    EXPECT_EQ(2, node.Srvc.StatsReport.Number);
+    EXPECT_EQ(2, node.Srvc.StatsGraph.Number);
+    EXPECT_EQ(0, node.Srvc.ScanInfo.Number3);
+    EXPECT_EQ(0, const_cast<CVhcListNum&>(node.Srvc.Numbers).GetCount());
+    EXPECT_STREQ("", node.Manager.Texts[5].GetText());
+    EXPECT_EQ(0, node.Manager.Dependee);
+}
+
+void FillSomeFields(CKvNode& node)
+{
+    node.Cfg.Id = 12;
+    node.Cfg.Name.Assign("Mail");
+    node.Cfg.ScanFrequency.ScheduleList.Schedule.Assign("always");
+    node.Cfg.Function.Parameters[15].Assign("p16");
+    node.Cfg.Action.Programs[1].Text3.Assign("run.cmd");
+    node.Result.Text2.Assign("Success");
+    node.Srvc.StatsGraph.Number = 9;
+    node.Srvc.Numbers.Add(5, 0);
+    node.Manager.Dependee = 1;
+}
+
+TEST(Node, NewAndResetNodesHoldTheDefaults)
+{
+    CKvNode node;
+    ExpectDefaults(node);
+    FillSomeFields(node);
+    node.Reset();
+    ExpectDefaults(node);
+}
+
+TEST(Node, CopyCopiesEveryPart)
+{
+    CKvNode node;
+    FillSomeFields(node);
+    const CKvNode copy(node);
+    EXPECT_EQ(12, copy.Cfg.Id);
+    EXPECT_STREQ("always", copy.Cfg.ScanFrequency.ScheduleList.Schedule.GetText());
+    EXPECT_STREQ("p16", copy.Cfg.Function.Parameters[15].GetText());
+    EXPECT_STREQ("run.cmd", copy.Cfg.Action.Programs[1].Text3.GetText());
+    EXPECT_STREQ("Success", copy.Result.Text2.GetText());
+    EXPECT_EQ(9, copy.Srvc.StatsGraph.Number);
+    EXPECT_EQ(5, const_cast<CVhcListNum&>(copy.Srvc.Numbers).GetFirst());
+    EXPECT_EQ(1, copy.Manager.Dependee);
+}
+
+TEST(Node, EqualWhenIdAndScanNumbersAreEqual)
+{
+    CKvNode a;
+    CKvNode b;
+    a.Cfg.Id = b.Cfg.Id = 4;
+    a.Cfg.Name.Assign("one");
+    b.Cfg.Name.Assign("two");
+    EXPECT_EQ(1, a.IsEqual(b));
+    b.Srvc.ScanInfo.Number3 = 1;
+    EXPECT_EQ(0, a.IsEqual(b));
+    b.Srvc.ScanInfo.Number3 = 0;
+    b.Cfg.Id = 5;
+    EXPECT_EQ(0, a.IsEqual(b));
+}
+
+TEST(Node, ReleaseTreeEmptiesTheReference)
+{
+    CKvNode* root = LinkChildren(MakeTestNode(1, "Root", 1),
+                                 {LinkChildren(MakeTestNode(2, "A", 1), {MakeTestNode(4, "C", 5)}),
+                                  MakeTestNode(3, "B", 1)});
+    root->Cfg.Next.Node = MakeTestNode(9, "Next", 1);
+    EXPECT_EQ(5u, CountTreeNodes(root));
+    CKvNode::ReleaseTree(root, 0);
+    EXPECT_EQ(nullptr, root);
+    CKvNode::ReleaseTree(root, 0);
+    EXPECT_EQ(nullptr, root);
+}
+
+TEST(NodeList, RefusesASecondReadOfANodeAndFindsTheFirst)
+{
+    CKvNodeList list;
+    CKvNode* first = MakeTestNode(3, "first", 1);
+    CKvNode* second = MakeTestNode(3, "second", 1);
+    EXPECT_EQ(1, list.AddNode(first));
+    EXPECT_EQ(0, list.AddNode(second));
+    EXPECT_EQ(first, list.FindById(3));
+    EXPECT_EQ(nullptr, list.FindById(4));
+    // Another scan of the same id counts as another node; the first one is still found.
+    second->Srvc.ScanInfo.Number1 = 1;
+    EXPECT_EQ(1, list.AddNode(second));
+    EXPECT_EQ(2, list.GetCount());
+    EXPECT_EQ(first, list.FindById(3));
+    EXPECT_EQ(0, list.AddNode(nullptr));
+}
+TEST(NodeList, MarkDependeesComparesWholeFields)
+{
+    struct Case
+    {
+        const char* dependsOn;
+        int dependee;
+    };
+    const Case cases[] = {
+        {"12;40", 1}, {"40;12", 1}, {"412", 0}, {"12 ;40", 0}, {"40;;12", 0},
+        {"", 0},      {"12", 1},    {";12", 0}, {"120;1", 0},
+    };
+    for (const Case& c : cases)
+    {
+        CKvNodeList list;
+        CKvNode* folder = MakeTestNode(12, "Folder", 1);
+        folder->Manager.Dependee = 1;
+        CKvNode* check = MakeTestNode(40, "Check", 10);
+        check->Cfg.Action.DependsOn.Assign(c.dependsOn);
+        ASSERT_EQ(1, list.AddNode(folder));
+        ASSERT_EQ(1, list.AddNode(check));
+        list.MarkDependees();
+        EXPECT_EQ(c.dependee, folder->Manager.Dependee) << c.dependsOn;
+        // Only folders are marked.
+        EXPECT_EQ(0, check->Manager.Dependee) << c.dependsOn;
+    }
+}
+
+TEST(NodeList, AFolderDependingOnItselfIsADependee)
+{
+    CKvNodeList list;
+    CKvNode* folder = MakeTestNode(-3, "Folder", 1);
+    folder->Cfg.Action.DependsOn.Assign("-3");
+    ASSERT_EQ(1, list.AddNode(folder));
+    list.MarkDependees();
+    EXPECT_EQ(1, folder->Manager.Dependee);
+}
+} // namespace

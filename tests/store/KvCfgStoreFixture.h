@@ -1,0 +1,45 @@
+#pragma once
+// A connection over the real component, on a store made by kvcfg in a temporary installation.
+
+#include "store/KvCfg.h"
+#include "tests/store/StoreRecordsAccess.h"
+#include "tests/support/StoreFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+class CKvCfgStoreTest : public ::testing::Test
+{
+protected:
+    // Makes the store (version 861) and opens the connection.
+    void MakeStoreAndOpen()
+    {
+        ASSERT_TRUE(m_Fixture.CreateStore());
+        std::filesystem::create_directories(m_Fixture.GetDataFolder() + "/Ipc/Ctrl");
+        ASSERT_EQ(0, m_Cfg.Open());
+    }
+
+    std::string ControlFilePath() const
+    {
+        return m_Fixture.GetDataFolder() + "/Ipc/Ctrl/control.log";
+    }
+    static std::string ReadFile(const std::string& path)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    static void WriteFile(const std::string& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    CStoreFixture m_Fixture;
+    CStoreRecordsAccess m_Records{m_Fixture};
+    CKvCfg m_Cfg;
+};
