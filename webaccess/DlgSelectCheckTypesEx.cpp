@@ -37,7 +37,7 @@ void CDlgSelectCheckTypesEx::OnOK()
     Selection().RemoveAll();
     if (IsOnlySelected())
     {
-        TakeCheckedRows();
+        AddCheckedRows();
         if (Selection().GetCount() == 0)
         {
             ShowMessageBox("Please select at least one check type from the list.",

@@ -58,9 +58,8 @@ void CDlgSelectNumbers::OnChoiceClicked()
     UpdateData(FALSE);
 }
 
-void CDlgSelectNumbers::TakeCheckedRows()
+void CDlgSelectNumbers::AddCheckedRows()
 {
-    m_selection.RemoveAll();
     CUiListView& list = List();
     for (int row = 0; row < list.GetItemCount(); ++row)
     {

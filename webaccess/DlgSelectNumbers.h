@@ -27,8 +27,8 @@ protected:
 
     // 1 when "only the selected" is chosen.
     int IsOnlySelected() const { return m_choice == kOnlySelected; }
-    // Empties the selection and adds the numbers of the checked rows in row order.
-    void TakeCheckedRows();
+    // Adds the numbers of the checked rows to the selection, in row order, each once.
+    void AddCheckedRows();
     CVhcListNum& Selection() { return m_selection; }
 
 private:

@@ -32,6 +32,6 @@ void CDlgSelectResults::OnOK()
     UpdateData(TRUE);
     Selection().RemoveAll();
     if (IsOnlySelected())
-        TakeCheckedRows();
+        AddCheckedRows();
     EndDialog(IDOK);
 }

@@ -50,8 +50,9 @@ CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* 
     OnSelectionConfirmed(IDC_FOLDER_COMBO, [this] { OnFolderChosen(); });
     // Posted by OnFolderChosen, so that the folder box has finished its notification.
     OnCommand(IDC_WEBVIEW_URL, [this] { OnApplyChosenFolder(); });
-    OnCommand(IDC_WEBVIEW_ENABLED, [this] { OnReadAndUpdate(); });
-    OnRowChanged(IDC_FILTER_LIST, [this] { OnReadAndUpdate(); });
+    // Updating the control states reads the controls first.
+    OnCommand(IDC_WEBVIEW_ENABLED, [this] { UpdateControls(); });
+    OnRowChanged(IDC_FILTER_LIST, [this] { UpdateControls(); });
     OnCommand(IDC_ADD_FILTER, [this] { OnAddFilter(); });
     OnCommand(IDC_CONFIGURE_FILTER, [this] { OnConfigureFilter(); });
     OnCommand(IDC_REMOVE_FILTERS, [this] { OnRemoveFilters(); });
@@ -370,15 +371,9 @@ void CDlgWebViewProps::DrawFilterRows(int selectRow)
 
 // Control states and OK ----------------------------------------------------------------------
 
-void CDlgWebViewProps::OnReadAndUpdate()
-{
-    UpdateData(TRUE);
-    UpdateControls();
-}
-
 void CDlgWebViewProps::UpdateControls()
 {
-    const BOOL read = UpdateData(TRUE);
+    UpdateData(TRUE);
     CUiListView& list = FilterList();
     const int chosen = m_folderText.Differs(kSelectFolder);
     const int on = m_enabled == BST_CHECKED;
@@ -398,9 +393,7 @@ void CDlgWebViewProps::UpdateControls()
     EnableItem(IDC_SHOW_IN_INDEX, editable);
     EnableItem(IDC_CLIENT_REFRESH, editable);
     EnableItem(IDOK, chosen);
-    // A refused field keeps what the user typed.
-    if (read)
-        UpdateData(FALSE);
+    UpdateData(FALSE);
 }
 
 void CDlgWebViewProps::OnOK()

@@ -70,7 +70,7 @@ private:
     void DrawFilterRows(int selectRow);
     void TakeFiltersIntoWebView();
 
-    void OnReadAndUpdate();
+    // Reads the controls, enables what the states allow, shows the fields.
     void UpdateControls();
     CUiListView& FilterList();
 
