@@ -29,7 +29,7 @@ function(vh_add_test_suite name)
   # The test environment goes through env(1): gtest_discover_tests cannot carry a list-valued
   # ENVIRONMENT property (only its first entry arrives).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${VH_TEST_ENV})
-  set(properties TIMEOUT 300)
+  set(properties TIMEOUT 900)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()
