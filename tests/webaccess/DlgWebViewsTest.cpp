@@ -1,0 +1,790 @@
+// The main dialog driven offscreen through the framework's seams, on stores made by kvcfg and
+// filled through the component's administration interface.
+#include "webaccess/DlgWebViews.h"
+
+#include "app/VhWeb20CfgApp.h"
+#include "common/ErrorText.h"
+#include "components/vhkvcfg/KvCfgAdmin.h"
+#include "platform/ui/UiDrivenDialog.h"
+#include "platform/ui/UiGTest.h"
+#include "platform/ui/UiMessageBoxScript.h"
+#include "platform/ui/UiTestDriver.h"
+#include "resources/resource.h"
+#include "tests/support/StoreFixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sqlite3.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* kNotHosted = "<HOST THE ABOVE FOLDER ON IIS FIRST>";
+constexpr const char* kHostedSlot =
+    "Enabled:=1;;RefreshSecs:=30;;URL:=http://srv:8080/;;DefHtmlFile:=start.html";
+constexpr int kTrue = -1; // an automation boolean as stored
+
+constexpr const char* kNodes = "id=1 kind=1 name=Root parent=0\n"
+                               "id=2 kind=1 name=Servers parent=1\n"
+                               "id=3 kind=7 name=Ping parent=2\n"
+                               "id=5 kind=1 name=Mail parent=2\n"
+                               "id=4 kind=1 name=Web parent=1\n"
+                               "id=6 kind=1 name=Shop parent=4\n";
+
+SKvWebViewRow WebViewRow(int number, int enabled, const char* name, int folderId,
+                         const char* filters)
+{
+    SKvWebViewRow row;
+    row.number = number;
+    row.enabled = enabled;
+    row.showInIndex = kTrue;
+    row.name = name;
+    row.folderId = folderId;
+    row.filtersText = filters;
+    row.clientRefreshSecs = 10;
+    return row;
+}
+
+// Four Web Views: two folders of the tree, one with three filters, and one whose folder is
+// gone.
+std::vector<SKvWebViewRow> FourWebViews()
+{
+    return {WebViewRow(0, kTrue, "Servers view", 2, "0##All######"),
+            WebViewRow(1, kTrue, "Web view", 4, "0##All######||1##Bad######2;;3||2##Odd######6"),
+            WebViewRow(2, 0, "Orphan view", 99, ""),
+            WebViewRow(3, kTrue, "Mail view", 5, "0##All######")};
+}
+
+struct SStoreContent
+{
+    std::vector<SKvWebViewRow> webViews;
+    std::string slot10;
+};
+
+} // namespace
+
+static bool operator==(const SKvWebViewRow& a, const SKvWebViewRow& b)
+{
+    return a.number == b.number && a.enabled == b.enabled && a.showInIndex == b.showInIndex &&
+           a.name == b.name && a.auxText1 == b.auxText1 && a.folderId == b.folderId &&
+           a.filtersText == b.filtersText && a.clientRefreshSecs == b.clientRefreshSecs &&
+           a.auxText2 == b.auxText2;
+}
+
+namespace
+{
+// A temporary installation with a store of version 861, the tree above, Web Views and the Web
+// Access slot; the current user may edit unless a test says otherwise.
+class DlgWebViewsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_app.GetAccessRights().SetRole(700);
+        MakeStore(m_store.GetDataFolder());
+    }
+
+    // A store made by kvcfg in the data folder (a path text as the registry holds it), with the
+    // tree, the four Web Views and a hosted Web Access slot; the registry then names it.
+    void MakeStore(const std::string& dataFolder)
+    {
+        m_dataFolder = dataFolder;
+        std::string nodeFile = m_store.GetRoots().GetSystemRoot() + "/nodes.txt";
+        std::ofstream(nodeFile) << kNodes;
+        for (std::vector<std::string> command :
+             {std::vector<std::string>{"create"}, std::vector<std::string>{"import", nodeFile}})
+        {
+            command.insert(command.begin(),
+                           {CStoreFixture::GetBinDir() + "/kvcfg", "--data-folder", dataFolder});
+            ASSERT_EQ(CStoreFixture::RunProgram(command).exitCode, 0) << command[3];
+        }
+        ASSERT_TRUE(m_store.SetDataFolderValue(dataFolder));
+        Fill(FourWebViews(), kHostedSlot);
+    }
+
+    void Fill(const std::vector<SKvWebViewRow>& webViews, const std::string& slot10)
+    {
+        CKvCfgAdmin admin;
+        ASSERT_EQ(admin.OpenStore(m_dataFolder), 0);
+        for (const SKvWebViewRow& row : webViews)
+            ASSERT_EQ(admin.WriteWebView(row), 0);
+        ASSERT_EQ(admin.SetSlot(10, slot10), 0);
+    }
+
+    std::string ReadSlot10() const
+    {
+        std::string text;
+        CKvCfgAdmin admin;
+        EXPECT_EQ(admin.OpenStore(m_dataFolder), 0);
+        EXPECT_EQ(admin.GetSlot(10, text), 0);
+        return text;
+    }
+
+    SStoreContent ReadStore() const
+    {
+        SStoreContent content;
+        CKvCfgAdmin admin;
+        EXPECT_EQ(admin.OpenStore(m_dataFolder), 0);
+        EXPECT_EQ(admin.ReadWebViews(content.webViews), 0);
+        EXPECT_EQ(admin.GetSlot(10, content.slot10), 0);
+        return content;
+    }
+
+    // Runs the main dialog; act drives it and must end it.
+    void Run(const std::function<void(CUiDrivenDialog&)>& act)
+    {
+        CUiTestDriver driver(
+            [&](CUiDrivenDialog& dialog)
+            {
+                ASSERT_EQ(dialog.GetTemplateId(), IDD_WEBVIEWS);
+                act(dialog);
+                EXPECT_TRUE(dialog.IsEnded()) << "the test left the dialog open";
+                if (!dialog.IsEnded())
+                    dialog.End(IDCANCEL);
+            });
+        CDlgWebViews dialog;
+        dialog.DoModal();
+    }
+
+    std::vector<std::string> RowNames(CUiDrivenDialog& dialog) const
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < dialog.GetRowCount(IDC_WEBVIEW_LIST); ++row)
+            names.push_back(dialog.GetRowText(IDC_WEBVIEW_LIST, row, 2));
+        return names;
+    }
+
+    CStoreFixture m_store;
+    CVhWeb20CfgApp m_app;
+    std::string m_dataFolder;
+};
+
+TEST_F(DlgWebViewsTest, ShowsTheSettingsAndOneRowPerWebView)
+{
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            EXPECT_EQ(dialog.GetCaption(), "Varnholt Web Access Configuration Tool");
+            EXPECT_EQ(dialog.IsChecked(IDC_ENABLE_WEBACCESS), BST_CHECKED);
+            EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "30");
+            EXPECT_EQ(dialog.GetText(IDC_FOLDER_LOCATION), m_store.GetDataFolder() + "\\WebRoot\\");
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), "http://srv:8080/");
+            EXPECT_EQ(dialog.GetToolTip(IDC_HOSTED_AS), "http://srv:8080/");
+            EXPECT_EQ(dialog.GetText(IDC_DEFAULT_PAGE), "start.html");
+
+            const char* headings[] = {"Enabled", "Folder", "Name", "URL", "Filters"};
+            const int widths[] = {52, 194, 160, 200, 58};
+            ASSERT_EQ(dialog.GetColumnCount(IDC_WEBVIEW_LIST), 5);
+            for (int column = 0; column < 5; ++column)
+            {
+                EXPECT_EQ(dialog.GetColumnHeading(IDC_WEBVIEW_LIST, column), headings[column]);
+                EXPECT_EQ(dialog.GetColumnWidth(IDC_WEBVIEW_LIST, column), widths[column]);
+            }
+            struct Row
+            {
+                BOOL checked;
+                const char* folder;
+                const char* name;
+                const char* url;
+                const char* filters;
+            } rows[] = {
+                {TRUE, "Root\\Servers", "Servers view", "http://srv:8080/2/", "1 Filter"},
+                {TRUE, "Root\\Web", "Web view", "http://srv:8080/4/", "3 Filters"},
+                {FALSE, "99", "Orphan view", "http://srv:8080/99/", "None"},
+                {TRUE, "Root\\Servers\\Mail", "Mail view", "http://srv:8080/5/", "1 Filter"},
+            };
+            ASSERT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 4);
+            for (int row = 0; row < 4; ++row)
+            {
+                EXPECT_EQ(dialog.IsRowChecked(IDC_WEBVIEW_LIST, row), rows[row].checked) << row;
+                EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, row, 1), rows[row].folder);
+                EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, row, 2), rows[row].name);
+                EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, row, 3), rows[row].url);
+                EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, row, 4), rows[row].filters);
+            }
+            dialog.PressEscape();
+        });
+}
+
+TEST_F(DlgWebViewsTest, HelpLinksOpenTheManualAtTheirAnchors)
+{
+    std::string manual = CStoreFixture::GetBinDir() + "\\Help\\manual.htm";
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            EXPECT_EQ(dialog.GetToolTip(IDC_HELP_WEBACCESS), manual + "#Web_Access");
+            EXPECT_EQ(dialog.GetToolTip(IDC_HELP_WEBVIEWS), manual + "#Web_Access_Web_Views");
+            EXPECT_EQ(dialog.GetToolTip(IDC_HELP_HOSTING),
+                      manual + "#Web_Access_Host_Web_Access_on_IIS");
+            EXPECT_EQ(dialog.GetToolTip(IDC_HELP_REFRESH),
+                      manual + "#Web_Access_Web_View_Refresh_Rate");
+            EXPECT_EQ(dialog.GetText(IDC_HELP_REFRESH), "click here.");
+            EXPECT_TRUE(dialog.HasLinkCursor(IDC_HELP_REFRESH));
+            dialog.PressEscape();
+        });
+}
+
+TEST_F(DlgWebViewsTest, WithoutHostingTheLinkIsRedAndUrlsBeginWithWebsite)
+{
+    Fill({}, "Enabled:=1;;RefreshSecs:=0;;URL:=;;DefHtmlFile:=start.html");
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), kNotHosted);
+            EXPECT_EQ(dialog.GetText(IDC_DEFAULT_PAGE), "");
+            EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "5") << "a stored 0 shows as 5";
+            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(255, 0, 0));
+            EXPECT_EQ(dialog.GetToolTip(IDC_HOSTED_AS),
+                      CStoreFixture::GetBinDir() + "\\Help\\manual.htm#Web_Access");
+            dialog.MovePointerOver(IDC_HOSTED_AS);
+            EXPECT_FALSE(dialog.IsUnderlined(IDC_HOSTED_AS));
+            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(255, 0, 0));
+            dialog.MovePointerAway();
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 3), "<website>/2/");
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 2, 3), "<website>/99/");
+            dialog.PressEscape();
+        });
+}
+
+TEST_F(DlgWebViewsTest, HostedLinkHasTheLinkColoursAndUnderlinesOnHover)
+{
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(0, 0, 140));
+            EXPECT_FALSE(dialog.IsUnderlined(IDC_HOSTED_AS));
+            dialog.MovePointerOver(IDC_HOSTED_AS);
+            EXPECT_TRUE(dialog.IsUnderlined(IDC_HOSTED_AS));
+            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(255, 0, 0));
+            dialog.MovePointerAway();
+            dialog.RunTimers();
+            dialog.PressEscape();
+        });
+}
+
+// Enabled state of the controls of the state table, in this order; Host on IIS and Remove
+// Hosting also by visibility.
+const int kStateControls[] = {IDC_ENABLE_WEBACCESS, IDC_REFRESH_SECS,   IDC_WEBVIEW_LIST,
+                              IDC_ADD_VIEW,         IDC_CONFIGURE_VIEW, IDC_REMOVE_VIEWS,
+                              IDC_HOST_ON_IIS,      IDC_REMOVE_HOSTING, IDC_MOVE_UP,
+                              IDC_MOVE_DOWN,        IDC_HOSTED_AS};
+
+std::string EnabledStates(CUiDrivenDialog& dialog)
+{
+    std::string states;
+    for (int id : kStateControls)
+        states += dialog.IsEnabled(id) ? '1' : '0';
+    return states;
+}
+
+TEST_F(DlgWebViewsTest, ControlStatesFollowRightsHostingSwitchAndSelection)
+{
+    struct Case
+    {
+        const char* label;
+        LONG role;
+        const char* slot10;
+        std::vector<int> selection;
+        const char* enabled; // in the order of kStateControls
+        BOOL hostVisible;
+    } cases[] = {
+        //                                                          E R L A C R H R U D L
+        {"not hosted, off", 700, "Enabled:=0;;RefreshSecs:=9;;URL:=", {}, "10000000000", TRUE},
+        {"not hosted, on", 700, "Enabled:=1;;RefreshSecs:=9;;URL:=", {}, "10000010001", TRUE},
+        {"hosted, off",
+         700,
+         "Enabled:=0;;RefreshSecs:=9;;URL:=http://a/",
+         {},
+         "10000000000",
+         FALSE},
+        {"hosted, on", 700, kHostedSlot, {}, "11110101001", FALSE},
+        {"first row", 700, kHostedSlot, {0}, "11111101011", FALSE},
+        {"middle row", 700, kHostedSlot, {1}, "11111101111", FALSE},
+        {"last row", 700, kHostedSlot, {3}, "11111101101", FALSE},
+        {"two rows", 700, kHostedSlot, {1, 2}, "11110101001", FALSE},
+        {"user without flag 3", 702, kHostedSlot, {}, "00000000000", FALSE},
+        {"not listed role", 5, "Enabled:=1;;RefreshSecs:=9;;URL:=", {}, "00000000000", TRUE},
+    };
+    for (const Case& c : cases)
+    {
+        m_app.GetAccessRights().SetRole(c.role);
+        Fill({}, c.slot10);
+        Run(
+            [&](CUiDrivenDialog& dialog)
+            {
+                if (!c.selection.empty())
+                    dialog.SelectRows(IDC_WEBVIEW_LIST, c.selection);
+                EXPECT_EQ(EnabledStates(dialog), c.enabled) << c.label;
+                EXPECT_EQ(dialog.IsVisible(IDC_HOST_ON_IIS), c.hostVisible) << c.label;
+                EXPECT_EQ(dialog.IsVisible(IDC_REMOVE_HOSTING), !c.hostVisible) << c.label;
+                EXPECT_TRUE(dialog.IsEnabled(IDOK)) << c.label;
+                EXPECT_TRUE(dialog.IsEnabled(IDC_HELP_WEBACCESS)) << c.label;
+                dialog.PressEscape();
+            });
+    }
+}
+
+TEST_F(DlgWebViewsTest, TheEnableCheckBoxSwitchesTheControlsAtOnce)
+{
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.Click(IDC_ENABLE_WEBACCESS);
+            EXPECT_EQ(EnabledStates(dialog), "10000000000");
+            dialog.Click(IDC_ENABLE_WEBACCESS);
+            EXPECT_EQ(EnabledStates(dialog), "11110101001");
+            dialog.PressEscape();
+        });
+}
+
+TEST_F(DlgWebViewsTest, AUserWithoutEditingRightsStillSavesWhatWasLoaded)
+{
+    m_app.GetAccessRights().SetRole(703);
+    SStoreContent before = ReadStore();
+    Run([&](CUiDrivenDialog& dialog) { dialog.PressEnter(); });
+    SStoreContent after = ReadStore();
+    EXPECT_EQ(after.webViews, before.webViews);
+    EXPECT_EQ(after.slot10, kHostedSlot);
+}
+
+TEST_F(DlgWebViewsTest, MoveCarriesTheCheckBoxWithTheWebView)
+{
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.ToggleRowCheck(IDC_WEBVIEW_LIST, 0);
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {0});
+            dialog.Click(IDC_MOVE_DOWN);
+            EXPECT_EQ(RowNames(dialog), (std::vector<std::string>{"Web view", "Servers view",
+                                                                  "Orphan view", "Mail view"}));
+            EXPECT_TRUE(dialog.IsRowChecked(IDC_WEBVIEW_LIST, 0));
+            EXPECT_FALSE(dialog.IsRowChecked(IDC_WEBVIEW_LIST, 1));
+            EXPECT_EQ(dialog.GetSelectedRows(IDC_WEBVIEW_LIST), std::vector<int>{1});
+            dialog.Click(IDC_MOVE_DOWN);
+            dialog.Click(IDC_MOVE_UP);
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 1, 2), "Servers view");
+            EXPECT_FALSE(dialog.IsRowChecked(IDC_WEBVIEW_LIST, 1));
+            EXPECT_FALSE(dialog.IsRowChecked(IDC_WEBVIEW_LIST, 2)) << "Orphan view stays off";
+            dialog.Click(IDOK);
+        });
+    SStoreContent saved = ReadStore();
+    ASSERT_EQ(saved.webViews.size(), 128u);
+    EXPECT_EQ(saved.webViews[0].name, "Web view");
+    EXPECT_EQ(saved.webViews[0].enabled, kTrue);
+    EXPECT_EQ(saved.webViews[1].name, "Servers view");
+    EXPECT_EQ(saved.webViews[1].enabled, 0);
+    EXPECT_EQ(saved.webViews[1].filtersText, "0##All######");
+    EXPECT_EQ(saved.webViews[2].name, "Orphan view");
+    EXPECT_EQ(saved.webViews[3].name, "Mail view");
+    EXPECT_EQ(saved.webViews[4].name, "");
+    EXPECT_EQ(saved.slot10, kHostedSlot);
+}
+
+TEST_F(DlgWebViewsTest, RemoveAsksAndRemovesExactlyTheSelectedRows)
+{
+    CUiMessageBoxScript boxes;
+    boxes.Expect("Select the Web View you want to delete.", MB_OK, IDOK)
+        .Expect("Are you sure you want to remove this Web View?", MB_YESNO | MB_ICONQUESTION, IDNO)
+        .Expect("Are you sure you want to remove these Web Views?", MB_YESNO | MB_ICONQUESTION,
+                IDYES);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.Click(IDC_REMOVE_VIEWS);
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {2});
+            dialog.Click(IDC_REMOVE_VIEWS);
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 4) << "answered No";
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {0, 1, 3});
+            dialog.Click(IDC_REMOVE_VIEWS);
+            EXPECT_EQ(RowNames(dialog), std::vector<std::string>{"Orphan view"});
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 1), "99");
+            dialog.Click(IDOK);
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    SStoreContent saved = ReadStore();
+    EXPECT_EQ(saved.webViews[0].name, "Orphan view");
+    EXPECT_EQ(saved.webViews[0].enabled, 0);
+    EXPECT_EQ(saved.webViews[1].name, "");
+}
+
+TEST_F(DlgWebViewsTest, RemoveHostingThenCloseStoresNoUrlAndTheDefaultPage)
+{
+    CUiMessageBoxScript boxes;
+    boxes
+        .Expect("Are you sure you want to remove Web Access?\nYou can always host Web Access again "
+                "later.\n\nYou must remove the hosting manually from Internet Information Server "
+                "(IIS) using the 'Internet Information Server Manager' application.",
+                MB_YESNO | MB_ICONQUESTION, IDNO)
+        .Expect("Are you sure you want to remove Web Access?\nYou can always host Web Access again "
+                "later.\n\nYou must remove the hosting manually from Internet Information Server "
+                "(IIS) using the 'Internet Information Server Manager' application.",
+                MB_YESNO | MB_ICONQUESTION, IDYES)
+        .Expect("Web Access is removed.\n\nPlease note that you need to remove the Web Access "
+                "hsoting manually from Internet Information Server (IIS) manually using the "
+                "'Internet Information Server (IIS) Manager' application.",
+                MB_OK, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.Click(IDC_REMOVE_HOSTING);
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), "http://srv:8080/") << "answered No";
+            dialog.Click(IDC_REMOVE_HOSTING);
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), kNotHosted);
+            EXPECT_EQ(dialog.GetText(IDC_DEFAULT_PAGE), "");
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 3), "<website>/2/");
+            EXPECT_TRUE(dialog.IsVisible(IDC_HOST_ON_IIS));
+            EXPECT_FALSE(dialog.IsVisible(IDC_REMOVE_HOSTING));
+            EXPECT_FALSE(dialog.IsEnabled(IDC_WEBVIEW_LIST));
+            dialog.Click(IDOK);
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    SStoreContent saved = ReadStore();
+    EXPECT_EQ(saved.slot10, "Enabled:=1;;RefreshSecs:=30;;URL:=;;DefHtmlFile:=index.html");
+    EXPECT_EQ(saved.webViews[0].name, "Servers view") << "the Web Views stay";
+}
+
+TEST_F(DlgWebViewsTest, EscapeLeavesTheStoreAsItWas)
+{
+    SStoreContent before = ReadStore();
+    CUiMessageBoxScript boxes;
+    boxes.Expect("Are you sure you want to remove these Web Views?", IDYES)
+        .Expect("Are you sure you want to remove Web Access?\nYou can always host Web Access again "
+                "later.\n\nYou must remove the hosting manually from Internet Information Server "
+                "(IIS) using the 'Internet Information Server Manager' application.",
+                IDYES)
+        .Expect("Web Access is removed.\n\nPlease note that you need to remove the Web Access "
+                "hsoting manually from Internet Information Server (IIS) manually using the "
+                "'Internet Information Server (IIS) Manager' application.");
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.ToggleRowCheck(IDC_WEBVIEW_LIST, 0);
+            dialog.SetText(IDC_REFRESH_SECS, "77");
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {1, 2});
+            dialog.Click(IDC_REMOVE_VIEWS);
+            dialog.Click(IDC_REMOVE_HOSTING);
+            dialog.PressEscape();
+        });
+    SStoreContent after = ReadStore();
+    EXPECT_EQ(after.webViews, before.webViews);
+    EXPECT_EQ(after.slot10, kHostedSlot);
+}
+
+TEST_F(DlgWebViewsTest, RefreshSecondsMustBeAWholeNumber)
+{
+    SStoreContent before = ReadStore();
+    CUiMessageBoxScript boxes;
+    boxes.Expect("Please enter an integer.", MB_OK | MB_ICONEXCLAMATION, IDOK)
+        .Expect("Please enter an integer.", MB_OK | MB_ICONEXCLAMATION, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.SetText(IDC_REFRESH_SECS, "12a");
+            dialog.PressEnter();
+            EXPECT_FALSE(dialog.IsEnded());
+            EXPECT_EQ(dialog.GetFocusId(), IDC_REFRESH_SECS);
+            dialog.SetText(IDC_REFRESH_SECS, "1.5");
+            dialog.Click(IDOK);
+            EXPECT_FALSE(dialog.IsEnded());
+            EXPECT_EQ(ReadStore().slot10, kHostedSlot) << "nothing saved";
+            dialog.SetText(IDC_REFRESH_SECS, " 2 ");
+            dialog.PressEnter();
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    EXPECT_EQ(ReadStore().slot10,
+              "Enabled:=1;;RefreshSecs:=5;;URL:=http://srv:8080/;;DefHtmlFile:=start.html")
+        << "below 5 is saved as 5";
+    EXPECT_EQ(ReadStore().webViews, before.webViews);
+}
+
+TEST_F(DlgWebViewsTest, AddViewRefusesA129thWebView)
+{
+    std::vector<SKvWebViewRow> full;
+    for (int number = 0; number < 128; ++number)
+        full.push_back(WebViewRow(number, kTrue, ("View " + std::to_string(number)).c_str(),
+                                  1000 + number, "0##All######"));
+    Fill(full, kHostedSlot);
+    CUiMessageBoxScript boxes;
+    boxes.Expect("No more Web Views can be added: the configuration holds at most 128 Web "
+                 "Views.\n\nRemove a Web View before you add another one.",
+                 MB_OK | MB_ICONEXCLAMATION, IDOK);
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            ASSERT_EQ(dialog.GetTemplateId(), IDD_WEBVIEWS) << "no Web View dialog opens";
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 128);
+            dialog.Click(IDC_ADD_VIEW);
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 128);
+            dialog.PressEscape();
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(driver.GetDialogIds(), std::vector<int>{IDD_WEBVIEWS});
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+}
+
+TEST_F(DlgWebViewsTest, AFailedStartShowsOneMessageAndCloseWritesNothing)
+{
+    struct Case
+    {
+        const char* label;
+        std::function<void(CStoreFixture&)> breakIt;
+        LONG code;
+    } cases[] = {
+        {"no component", [](CStoreFixture& store) { store.UnregisterComponent(); }, 25209},
+        {"no data folder", [](CStoreFixture& store) { store.SetDataFolderValue(""); }, 25200},
+    };
+    SStoreContent before = ReadStore();
+    for (const Case& c : cases)
+    {
+        c.breakIt(m_store);
+        CVhcString message;
+        FormatError(c.code, message).EnsureTrailingDot();
+        CUiMessageBoxScript boxes;
+        boxes.Expect(message.GetText(), MB_OK | MB_ICONSTOP, IDOK);
+        Run(
+            [&](CUiDrivenDialog& dialog)
+            {
+                EXPECT_EQ(boxes.GetLog().size(), 1u) << c.label;
+                EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 0) << c.label;
+                EXPECT_EQ(EnabledStates(dialog), "00000000000") << c.label;
+                EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), kNotHosted) << c.label;
+                EXPECT_EQ(dialog.GetText(IDC_FOLDER_LOCATION), "") << c.label;
+                EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "0") << c.label;
+                dialog.PressEnter();
+            });
+        EXPECT_EQ(boxes.GetPendingCount(), 0) << c.label;
+        m_store.RegisterComponent();
+        m_store.SetDataFolderValue(m_dataFolder);
+        SStoreContent after = ReadStore();
+        EXPECT_EQ(after.webViews, before.webViews) << c.label;
+        EXPECT_EQ(after.slot10, kHostedSlot) << c.label;
+    }
+}
+TEST_F(DlgWebViewsTest, HostingCommandsRefuseWhenTheEngineDataIsOnAnotherMachine)
+{
+    MakeStore("\\\\vhserver\\share\\data");
+    const std::string refusal = "You can only perform this operation on the machine that has the "
+                                "Kestravue Engine (Varnholt Kestravue service) running.";
+    CUiMessageBoxScript boxes;
+    boxes.Expect(refusal, MB_OK, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            EXPECT_EQ(dialog.GetText(IDC_FOLDER_LOCATION), "\\\\vhserver\\share\\data\\WebRoot\\");
+            dialog.Click(IDC_REMOVE_HOSTING);
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), "http://srv:8080/");
+            EXPECT_TRUE(dialog.IsVisible(IDC_REMOVE_HOSTING));
+            dialog.SetText(IDC_REFRESH_SECS, "40");
+            dialog.PressEnter();
+        });
+    EXPECT_EQ(ReadStore().slot10,
+              "Enabled:=1;;RefreshSecs:=40;;URL:=http://srv:8080/;;DefHtmlFile:=start.html");
+
+    Fill({}, "Enabled:=1;;RefreshSecs:=9;;URL:=;;DefHtmlFile:=");
+    boxes.Expect(refusal, MB_OK, IDOK);
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            ASSERT_EQ(dialog.GetTemplateId(), IDD_WEBVIEWS) << "no host dialog opens";
+            dialog.Click(IDC_HOST_ON_IIS);
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), kNotHosted);
+            EXPECT_TRUE(dialog.IsVisible(IDC_HOST_ON_IIS));
+            dialog.PressEscape();
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(driver.GetDialogIds(), std::vector<int>{IDD_WEBVIEWS});
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+}
+
+TEST_F(DlgWebViewsTest, RendersWithItsRowsHostedAndNotHosted)
+{
+    MakeStore("C:\\ProgramData\\Varnholt\\Kestravue");
+    const char* build = std::getenv("VH_BUILD_DIR");
+    std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "pictures";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"main-dialog.png", "main-dialog-not-hosted.png"})
+    {
+        std::filesystem::path picture = folder / name;
+        std::filesystem::remove(picture);
+        Run(
+            [&](CUiDrivenDialog& dialog)
+            {
+                if (dialog.IsEnabled(IDC_WEBVIEW_LIST))
+                    dialog.SelectRows(IDC_WEBVIEW_LIST, {1});
+                EXPECT_TRUE(dialog.Render(picture.c_str()));
+                dialog.PressEscape();
+            });
+        EXPECT_GT(std::filesystem::file_size(picture), 1000u) << name;
+        Fill({}, "Enabled:=1;;RefreshSecs:=60;;URL:=;;DefHtmlFile:=");
+    }
+}
+
+TEST_F(DlgWebViewsTest, ConfigureViewEditsACopyAndTakesItBackOnOk)
+{
+    int propsRuns = 0;
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            if (dialog.GetTemplateId() == IDD_WEBVIEW_PROPS)
+            {
+                EXPECT_EQ(dialog.GetText(IDC_WEBVIEW_NAME), "Web view");
+                EXPECT_EQ(dialog.GetText(IDC_WEBVIEW_URL), "http://srv:8080/4/");
+                EXPECT_EQ(dialog.IsChecked(IDC_WEBVIEW_ENABLED), BST_UNCHECKED)
+                    << "the row's check box goes with the Web View";
+                if (propsRuns++ == 0)
+                {
+                    dialog.PressEscape();
+                    return;
+                }
+                dialog.Click(IDC_WEBVIEW_ENABLED);
+                dialog.SetText(IDC_WEBVIEW_NAME, "Renamed");
+                dialog.Click(IDOK);
+                return;
+            }
+            dialog.ToggleRowCheck(IDC_WEBVIEW_LIST, 1);
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {1});
+            dialog.Click(IDC_CONFIGURE_VIEW);
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 1, 2), "Web view") << "cancelled";
+            dialog.Click(IDC_CONFIGURE_VIEW);
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 1, 2), "Renamed");
+            EXPECT_TRUE(dialog.IsRowChecked(IDC_WEBVIEW_LIST, 1));
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 1, 4), "3 Filters");
+            dialog.Click(IDOK);
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(propsRuns, 2);
+    SStoreContent saved = ReadStore();
+    EXPECT_EQ(saved.webViews[1].name, "Renamed");
+    EXPECT_EQ(saved.webViews[1].enabled, kTrue);
+    EXPECT_EQ(saved.webViews[1].folderId, 4);
+}
+
+TEST_F(DlgWebViewsTest, AddViewOffersANewWebViewAndAddsNothingOnCancel)
+{
+    Fill({}, "Enabled:=1;;RefreshSecs:=30;;URL:=http://srv:8080;;DefHtmlFile:=");
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            if (dialog.GetTemplateId() == IDD_WEBVIEW_PROPS)
+            {
+                EXPECT_EQ(dialog.GetText(IDC_WEBVIEW_NAME), "");
+                EXPECT_EQ(dialog.IsChecked(IDC_WEBVIEW_ENABLED), BST_CHECKED);
+                EXPECT_EQ(dialog.IsChecked(IDC_SHOW_IN_INDEX), BST_CHECKED);
+                EXPECT_EQ(dialog.GetText(IDC_CLIENT_REFRESH), "10");
+                EXPECT_TRUE(dialog.IsEnabled(IDC_FOLDER_COMBO));
+                dialog.PressEscape();
+                return;
+            }
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 3), "http://srv:8080/2/")
+                << "a slash joins the base URL";
+            dialog.Click(IDC_ADD_VIEW);
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 4);
+            dialog.PressEscape();
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(driver.GetDialogIds(), (std::vector<int>{IDD_WEBVIEWS, IDD_WEBVIEW_PROPS}));
+}
+TEST_F(DlgWebViewsTest, HostOnIisOffersANewAddressAndTakesTheHostDialogsAnswer)
+{
+    Fill({}, "Enabled:=1;;RefreshSecs:=30;;URL:=;;DefHtmlFile:=");
+    int hostRuns = 0;
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            if (dialog.GetTemplateId() == IDD_PUBLISH)
+            {
+                EXPECT_EQ(dialog.GetText(IDC_PUBLISH_URL), "https://");
+                EXPECT_EQ(dialog.GetText(IDC_PUBLISH_DEFPAGE), "index.html");
+                EXPECT_EQ(dialog.GetText(IDC_WEBROOT_FOLDER),
+                          m_store.GetDataFolder() + "\\WebRoot\\");
+                if (hostRuns++ == 0)
+                {
+                    dialog.PressEscape();
+                    return;
+                }
+                dialog.Click(IDC_HOST_MANUAL);
+                dialog.SetText(IDC_PUBLISH_URL, "http://web.example:8080/kv/");
+                dialog.SetText(IDC_PUBLISH_DEFPAGE, "home.html");
+                dialog.Click(IDOK);
+                return;
+            }
+            dialog.Click(IDC_HOST_ON_IIS);
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), kNotHosted) << "cancelled";
+            dialog.Click(IDC_HOST_ON_IIS);
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), "http://web.example:8080/kv/");
+            EXPECT_EQ(dialog.GetText(IDC_DEFAULT_PAGE), "home.html");
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 3), "http://web.example:8080/kv/2/");
+            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(0, 0, 140));
+            EXPECT_TRUE(dialog.IsVisible(IDC_REMOVE_HOSTING));
+            EXPECT_FALSE(dialog.IsVisible(IDC_HOST_ON_IIS));
+            EXPECT_TRUE(dialog.IsEnabled(IDC_WEBVIEW_LIST));
+            dialog.Click(IDOK);
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(hostRuns, 2);
+    EXPECT_EQ(ReadStore().slot10, "Enabled:=1;;RefreshSecs:=30;;URL:=http://web.example:8080/kv/;;"
+                                  "DefHtmlFile:=home.html");
+}
+TEST_F(DlgWebViewsTest, WebViewsOrTreeNotLoadedShowTheCodeAndCloseWritesNothing)
+{
+    struct Case
+    {
+        const char* table;
+        LONG code;
+    } cases[] = {{"Tree", 25061}, {"WebViews20", 25146}};
+    for (const Case& c : cases)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_store.GetStorePath().c_str(), &db), SQLITE_OK);
+        std::string emptyTable = std::string("DELETE FROM ") + c.table;
+        EXPECT_EQ(sqlite3_exec(db, emptyTable.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << c.table;
+        sqlite3_close(db);
+
+        CVhcString message;
+        CUiMessageBoxScript boxes;
+        boxes.Expect(FormatError(c.code, message).GetText(), MB_OK | MB_ICONSTOP, IDOK);
+        Run(
+            [&](CUiDrivenDialog& dialog)
+            {
+                EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 0) << c.table;
+                EXPECT_EQ(EnabledStates(dialog), "00000000000") << c.table;
+                EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), kNotHosted) << c.table;
+                dialog.PressEnter();
+            });
+        EXPECT_EQ(boxes.GetPendingCount(), 0) << c.table;
+        EXPECT_EQ(ReadSlot10(), kHostedSlot) << c.table;
+    }
+}
+TEST_F(DlgWebViewsTest, AFailedSaveIsShownAndTheDialogStaysOpen)
+{
+    CVhcString message;
+    CUiMessageBoxScript boxes;
+    boxes.Expect(FormatError(25146, message).GetText(), MB_OK | MB_ICONSTOP, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.SetText(IDC_REFRESH_SECS, "45");
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(m_store.GetStorePath().c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, "DELETE FROM WebViews20", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            dialog.Click(IDOK);
+            EXPECT_FALSE(dialog.IsEnded()) << "the changes are not lost";
+            EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "45");
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 4);
+            dialog.PressEscape();
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    EXPECT_EQ(ReadSlot10(), kHostedSlot);
+}
+} // namespace
