@@ -458,7 +458,8 @@ bool CUiDialogWindow::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     bool letter = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_Z;
-    QChar mnemonic = QChar(key->key());
+    // Keys such as a bare Alt lie outside the character range: only letters make a mnemonic.
+    const QChar mnemonic = letter ? QChar(key->key()) : QChar();
     if (letter && modifiers == Qt::AltModifier)
     {
         PressMnemonic(mnemonic);
