@@ -14,7 +14,8 @@
 #   folders, and ListenAddress 127.0.0.1, so that new sites are reachable from this machine only.
 # - PROGRAM_DIR must hold Program/VhIisControl.exe (a warning otherwise).
 # Prints the default site's address; returns non-zero when nginx could not be started.
-# Stop it with: kill "$(cat DEMO_DIR/nginx/nginx.pid)".
+#
+#   vh_demo_nginx_stop DEMO_DIR   stops that nginx (call it before deleting the demo folder).
 
 VH_NGINX_KEY='HKEY_LOCAL_MACHINE\Software\Varnholt\Kestravue\IisControl'
 
@@ -43,6 +44,13 @@ vh_demo_nginx() {
   fi
   vh_demo_nginx_write_registry "$prefix" "$nginx"
   echo "Demo web server: nginx on http://127.0.0.1:$port/ (prefix $prefix)"
+}
+
+vh_demo_nginx_stop() {
+  local prefix=$1/nginx nginx
+  nginx=$(command -v nginx || echo /usr/sbin/nginx)
+  vh_demo_nginx_running "$prefix" "$nginx" || return 0
+  kill "$(cat "$prefix/nginx.pid")"
 }
 
 # True when the pid file names a live nginx.
