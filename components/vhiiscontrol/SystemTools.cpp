@@ -63,6 +63,18 @@ std::string FolderOf(const std::string& path)
     return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
 }
 
+// Creates the folder and every missing folder above it; 0 or the errno.
+int CreateFolders(const std::string& folder)
+{
+    if (IsFolder(folder))
+        return 0;
+    const std::string parent = FolderOf(folder);
+    if (parent != folder)
+        if (const int error = CreateFolders(parent); error != 0)
+            return error;
+    return mkdir(folder.c_str(), 0775) == 0 || errno == EEXIST ? 0 : errno;
+}
+
 // Waits for the child while collecting its output; kills it when the time is up.
 int CollectChild(pid_t child, int readEnd, std::string& output, int timeoutMs)
 {
@@ -145,9 +157,8 @@ int CreateNewFile(const std::string& path, const std::string& text)
 
 int WriteFileAtomically(const std::string& path, const std::string& text)
 {
-    const std::string folder = FolderOf(path);
-    if (!IsFolder(folder) && mkdir(folder.c_str(), 0775) != 0 && errno != EEXIST)
-        return errno;
+    if (const int error = CreateFolders(FolderOf(path)); error != 0)
+        return error;
     // The temporary name does not end in ".res", so nobody reads or deletes it half-written.
     const std::string temporary = path + ".tmp" + std::to_string(getpid());
     CFileDescriptor fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
