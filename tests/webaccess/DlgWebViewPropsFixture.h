@@ -76,7 +76,6 @@ struct STestNode
 class DialogTest : public ::testing::Test
 {
 protected:
-    static constexpr const char* kProgramFolder = "/opt/kestravue\\";
     static constexpr const char* kSelectFolder = "<Select Folder...>";
 
     void SetUp() override
@@ -112,15 +111,15 @@ protected:
     CVhWeb20CfgApp m_app;
 
 private:
-    CKvNode* Link(const STestNode& spec)
+    CKvNode* Link(const STestNode& shape)
     {
         m_nodes.push_back(std::make_unique<CKvNode>());
         CKvNode* node = m_nodes.back().get();
-        node->Cfg.Id = spec.id;
-        node->Cfg.Name = spec.name;
-        node->Cfg.Function.Kind = spec.kind;
+        node->Cfg.Id = shape.id;
+        node->Cfg.Name = shape.name;
+        node->Cfg.Function.Kind = shape.kind;
         CKvNode* previous = nullptr;
-        for (const STestNode& child : spec.children)
+        for (const STestNode& child : shape.children)
         {
             CKvNode* linked = Link(child);
             (previous ? previous->Cfg.Next.Node : node->Cfg.Child.Node) = linked;
