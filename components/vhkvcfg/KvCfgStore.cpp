@@ -3,7 +3,6 @@
 #include "components/vhkvcfg/KvErrorCodes.h"
 #include "components/vhkvcfg/KvFaultHook.h"
 #include "components/vhkvcfg/KvMetaRecord.h"
-#include "components/vhkvcfg/KvNodeRecord.h"
 #include "components/vhkvcfg/KvStoreLocation.h"
 #include "components/vhkvcfg/KvStoreTables.h"
 #include "components/vhkvcfg/KvTextValue.h"
@@ -19,6 +18,8 @@ template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
 {
     if (!m_Db.IsOpen())
         return KV_ERR_NOT_OPENED;
+    // The write starts from the newest state; the walk reads again afterwards and sees it.
+    m_Nodes.Pause();
     int code = m_Db.BeginWrite(failCode);
     if (code != KV_OK)
         return code;
@@ -42,7 +43,7 @@ HRESULT CKvCfgStore::Connect()
     std::string dataFolder = ReadRegistryDataFolder();
     if (dataFolder.empty())
         return Done(KV_ERR_LOCATION_NOT_SET);
-    m_NodePosition = -1;
+    m_Nodes.Clear();
     return Done(m_Db.Open(MakeStoreFilePath(dataFolder)));
 }
 
@@ -52,6 +53,8 @@ HRESULT CKvCfgStore::Disconnect()
         return Done(KV_OK);
     // The update code of the last table written would be more precise; the caller reads no
     // code after Disconnect, so any nonzero code serves.
+    // The walk's statement ends before the connection does.
+    m_Nodes.Clear();
     int code = m_Db.Commit(KV_ADVANCED_CODES.update);
     m_Db.Close();
     return Done(code);
@@ -100,8 +103,8 @@ HRESULT CKvCfgStore::GetFirstNode(BSTR filter, LONG mode, VARIANT* record)
     // Only the whole sequence of nodes is served.
     if (SysStringLen(filter) != 0 || mode != 0)
         return Done(KV_NODES_CODES.query);
-    m_NodePosition = 0;
-    return Done(ReadNextNode(record));
+    m_Nodes.Restart();
+    return Done(m_Nodes.Next(m_Db.GetHandle(), record));
 }
 
 HRESULT CKvCfgStore::GetNextNode(VARIANT* record)
@@ -111,21 +114,9 @@ HRESULT CKvCfgStore::GetNextNode(VARIANT* record)
     VariantInit(record);
     if (!m_Db.IsOpen())
         return Done(KV_ERR_NOT_OPENED);
-    if (m_NodePosition < 0)
+    if (!m_Nodes.IsStarted())
         return Done(KV_NODES_CODES.noRecords);
-    return Done(ReadNextNode(record));
-}
-
-int CKvCfgStore::ReadNextNode(VARIANT* record)
-{
-    SKvNodeRow row;
-    int64_t position = 0;
-    int code = ReadNodeAfter(m_Db, m_NodePosition, row, position);
-    if (code != KV_OK)
-        return code;
-    m_NodePosition = position;
-    PutDispatchOut(new CKvNodeRecord(row), record);
-    return KV_OK;
+    return Done(m_Nodes.Next(m_Db.GetHandle(), record));
 }
 
 HRESULT CKvCfgStore::GetAdvancedSetting(LONG slot, BSTR* text)

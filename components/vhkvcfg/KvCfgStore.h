@@ -4,10 +4,9 @@
 // commits. Every call sets the code that GetLastErrorCode reports.
 
 #include "components/vhkvcfg/KvDispatchObject.h"
+#include "components/vhkvcfg/KvNodeCursor.h"
 #include "components/vhkvcfg/KvStoreDb.h"
 #include "store/KvCfgInterfaces.h"
-
-#include <cstdint>
 
 class CKvCfgStore : public CKvDispatchObject<IKvCfgStore, IID_IKvCfgStore>
 {
@@ -30,10 +29,8 @@ private:
     HRESULT Done(int code);
     // Starts the bracket's transaction, lets the write run, counts it for the fault hook.
     template <class Write> int RunWrite(int failCode, Write write);
-    int ReadNextNode(VARIANT* record);
-
     CKvStoreDb m_Db;
     LONG m_LastError = 0;
-    // Position of the node record handed out last; -1 before GetFirstNode.
-    int64_t m_NodePosition = -1;
+    // Declared after the connection, so that its statement is gone before the connection ends.
+    CKvNodeCursor m_Nodes;
 };

@@ -2,13 +2,37 @@
 
 #include "components/vhkvcfg/KvTextValue.h"
 
+#include <string_view>
+
+CKvNodeRecord::CKvNodeRecord(const CKvSqlStatement& statement, int firstColumn)
+{
+    std::string_view texts[KV_NODE_FIELD_COUNT];
+    size_t length = 0;
+    for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
+    {
+        if (GetNodeField(field).kind == EKvFieldKind::Text)
+        {
+            texts[field] = statement.ColumnTextView(firstColumn + field);
+            length += texts[field].size();
+        }
+        else
+            m_Numbers[field] = statement.ColumnInt(firstColumn + field);
+    }
+    // One block for all texts: a record is made per node of the walk.
+    m_Texts.reserve(length);
+    for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
+    {
+        m_TextStarts[field] = static_cast<uint32_t>(m_Texts.size());
+        m_Texts.append(texts[field]);
+    }
+    m_TextStarts[KV_NODE_FIELD_COUNT] = static_cast<uint32_t>(m_Texts.size());
+}
+
 HRESULT CKvNodeRecord::GetNumber(int field, LONG* value) const
 {
     if (value == nullptr)
         return E_POINTER;
-    int32_t number = 0;
-    ParseNodeNumber(m_Row.values[field], number);
-    *value = number;
+    *value = m_Numbers[field];
     return S_OK;
 }
 
@@ -24,7 +48,9 @@ HRESULT CKvNodeRecord::GetFlag(int field, VARIANT_BOOL* value) const
 
 HRESULT CKvNodeRecord::GetText(int field, BSTR* value) const
 {
-    return PutTextOut(m_Row.values[field], value);
+    const uint32_t start = m_TextStarts[field];
+    return PutTextOut(std::string_view(m_Texts).substr(start, m_TextStarts[field + 1] - start),
+                      value);
 }
 
 HRESULT CKvNodeRecord::get_Id(LONG* value)

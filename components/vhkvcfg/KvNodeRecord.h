@@ -2,13 +2,18 @@
 // A node record object as GetFirstNode and GetNextNode hand it out (read only).
 
 #include "components/vhkvcfg/KvDispatchObject.h"
-#include "components/vhkvcfg/KvRows.h"
+#include "components/vhkvcfg/KvNodeFields.h"
+#include "components/vhkvcfg/KvSqlStatement.h"
 #include "store/KvCfgInterfaces.h"
+
+#include <cstdint>
+#include <string>
 
 class CKvNodeRecord : public CKvDispatchObject<IKvNodeRecord, IID_IKvNodeRecord>
 {
 public:
-    explicit CKvNodeRecord(const SKvNodeRow& row) : m_Row(row) {}
+    // The node of the statement's current row, its fields in columns from firstColumn on.
+    CKvNodeRecord(const CKvSqlStatement& statement, int firstColumn);
 
     HRESULT get_Id(LONG* value) override;
     HRESULT get_Name(BSTR* value) override;
@@ -73,5 +78,8 @@ private:
     HRESULT GetFlag(int field, VARIANT_BOOL* value) const;
     HRESULT GetText(int field, BSTR* value) const;
 
-    SKvNodeRow m_Row;
+    // Numbers and flags as stored; the texts one after another in one block.
+    int32_t m_Numbers[KV_NODE_FIELD_COUNT] = {};
+    uint32_t m_TextStarts[KV_NODE_FIELD_COUNT + 1] = {};
+    std::string m_Texts;
 };

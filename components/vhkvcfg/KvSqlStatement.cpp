@@ -63,9 +63,14 @@ int64_t CKvSqlStatement::ColumnInt64(int index) const
 
 std::string CKvSqlStatement::ColumnText(int index) const
 {
+    return std::string(ColumnTextView(index));
+}
+
+std::string_view CKvSqlStatement::ColumnTextView(int index) const
+{
     const unsigned char* text = sqlite3_column_text(m_Statement, index);
     int length = sqlite3_column_bytes(m_Statement, index);
     if (text == nullptr)
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
+        return std::string_view();
+    return std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(length));
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CKvSqlStatement
 {
@@ -28,6 +29,8 @@ public:
     int32_t ColumnInt(int index) const;
     int64_t ColumnInt64(int index) const;
     std::string ColumnText(int index) const;
+    // Valid until the next step or reset.
+    std::string_view ColumnTextView(int index) const;
 
 private:
     sqlite3_stmt* m_Statement = nullptr;

@@ -125,21 +125,29 @@ int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row)
     return sqlite3_changes(db.GetHandle()) == 1 ? KV_OK : KV_WEB_VIEWS_CODES.noRecords;
 }
 
+const std::string& GetNodeWalkSql()
+{
+    static const std::string sql =
+        "SELECT Seq, " + NodeColumnList() + " FROM Nodes WHERE Seq > ? ORDER BY Seq";
+    return sql;
+}
+
 int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position)
 {
-    CKvStoreDb::CStatementUse statement = db.Prepare(
-        "SELECT Seq, " + NodeColumnList() + " FROM Nodes WHERE Seq > ? ORDER BY Seq LIMIT 1");
+    static const std::string sql = GetNodeWalkSql() + " LIMIT 1";
+    CKvStoreDb::CStatementUse statement = db.Prepare(sql);
     statement->BindInt(1, after);
     int result = statement->Step();
     if (result != SQLITE_ROW)
         return CodeForRead(result, KV_NODES_CODES);
-    position = statement->ColumnInt64(0);
-    row.parentId = statement->ColumnInt(1);
+    position = statement->ColumnInt64(KV_NODE_WALK_POSITION_COLUMN);
+    row.parentId = statement->ColumnInt(KV_NODE_WALK_POSITION_COLUMN + 1);
     for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
     {
+        const int column = KV_NODE_WALK_FIRST_FIELD_COLUMN + index;
         row.values[index] = GetNodeField(index).kind == EKvFieldKind::Text
-                                ? statement->ColumnText(index + 2)
-                                : std::to_string(statement->ColumnInt(index + 2));
+                                ? statement->ColumnText(column)
+                                : std::to_string(statement->ColumnInt(column));
     }
     return KV_OK;
 }

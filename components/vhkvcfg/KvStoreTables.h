@@ -18,6 +18,11 @@ int WriteSlot(CKvStoreDb& db, int slot, const std::string& text);
 int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row);
 int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row);
 
+// The nodes stored after position ?1, in store order: the position, the parent id, then one
+// column per node field.
+const std::string& GetNodeWalkSql();
+constexpr int KV_NODE_WALK_POSITION_COLUMN = 0;
+constexpr int KV_NODE_WALK_FIRST_FIELD_COLUMN = 2;
 // The first node stored after position `after` (0: the first node) and its position.
 int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position);
 int InsertNode(CKvStoreDb& db, const SKvNodeRow& row);

@@ -1,32 +1,42 @@
 #include "components/vhkvcfg/KvTreeText.h"
 
 #include <cctype>
-#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace
 {
-// Past this depth the walk stops, so that a deep or looping text cannot exhaust the stack.
+// Past this depth the walk stops, so that a deep or looping text cannot run on without end.
 constexpr int KV_MAX_TREE_DEPTH = 1000;
 
-// Field index of the text split by the separator, or the default when there are fewer fields.
-std::string GetTextField(const std::string& text, const std::string& separator, size_t index,
-                         const std::string& defaultText)
+// The fields of a text split at a separator, one after another. An empty field reads like a
+// missing one: it ends the fields.
+class CFieldReader
 {
-    size_t start = 0;
-    for (size_t n = 0; n < index; ++n)
+public:
+    CFieldReader(std::string_view text, char separator) : m_Text(text), m_Separator(separator) {}
+
+    bool Next(std::string_view& field)
     {
-        size_t found = text.find(separator, start);
-        if (found == std::string::npos)
-            return defaultText;
-        start = found + separator.size();
+        if (m_Done)
+            return false;
+        size_t end = m_Text.find(m_Separator, m_Start);
+        field = m_Text.substr(m_Start, end == std::string_view::npos ? end : end - m_Start);
+        m_Done = end == std::string_view::npos || field.empty();
+        m_Start = end + 1;
+        return !field.empty();
     }
-    size_t end = text.find(separator, start);
-    std::string field = text.substr(start, end == std::string::npos ? end : end - start);
-    return field.empty() ? defaultText : field;
-}
+
+private:
+    std::string_view m_Text;
+    char m_Separator;
+    size_t m_Start = 0;
+    bool m_Done = false;
+};
 
 // Leading blanks and a sign, then digits up to the first other character; else 0.
-int32_t ParseLeadingNumber(const std::string& text)
+int32_t ParseLeadingNumber(std::string_view text)
 {
     size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
@@ -41,62 +51,99 @@ int32_t ParseLeadingNumber(const std::string& text)
     return static_cast<int32_t>(negative ? -value : value);
 }
 
+// The text between the first and the second '=' of an entry.
+std::string_view GetLinks(std::string_view entry)
+{
+    size_t equals = entry.find('=');
+    if (equals == std::string_view::npos)
+        return std::string_view();
+    std::string_view rest = entry.substr(equals + 1);
+    return rest.substr(0, rest.find('='));
+}
+
+// The walk keeps its pending visits on a stack of its own: a deep text needs no deep call stack.
 class CTreeWalk
 {
 public:
-    explicit CTreeWalk(const std::string& treeText)
+    explicit CTreeWalk(std::string_view treeText)
     {
-        for (size_t n = 0;; ++n)
+        CFieldReader entries(treeText, ';');
+        for (std::string_view entry; entries.Next(entry);)
         {
-            std::string entry = GetTextField(treeText, ";", n, "");
-            if (entry.empty())
-                break;
-            int32_t id = ParseLeadingNumber(GetTextField(entry, "=", 0, ""));
+            int32_t id = ParseLeadingNumber(entry.substr(0, entry.find('=')));
             if (id > 0)
-                m_Links.emplace(id, GetTextField(entry, "=", 1, ""));
+                m_Links.emplace(id, GetLinks(entry));
         }
     }
 
-    void Visit(int32_t id, int32_t parent, bool withOwnSiblings, int depth)
+    std::map<int32_t, int32_t> Run(int32_t rootId)
     {
-        if (depth > KV_MAX_TREE_DEPTH || !m_Visited.insert(id).second)
-            return;
-        m_Parents.emplace(id, parent);
-        auto entry = m_Links.find(id);
-        if (entry == m_Links.end())
-            return;
-        int32_t child = ParseLeadingNumber(GetTextField(entry->second, ",", 0, "0"));
-        if (child != 0 && child != id)
-            Visit(child, id, true, depth + 1);
-        if (!withOwnSiblings)
-            return;
-        std::vector<int32_t> siblings;
-        for (size_t i = 1;; ++i)
+        m_Pending.push_back({rootId, 0, false, 0});
+        while (!m_Pending.empty())
         {
-            int32_t sibling = ParseLeadingNumber(GetTextField(entry->second, ",", i, "0"));
-            if (sibling == 0 || sibling == id)
-                break;
-            siblings.push_back(sibling);
+            SVisit visit = m_Pending.back();
+            m_Pending.pop_back();
+            Visit(visit);
         }
-        // Each listed sibling's own chain is cut off by the next listed one.
-        for (size_t k = 0; k < siblings.size(); ++k)
-            Visit(siblings[k], parent, k + 1 == siblings.size(), depth + 1);
+        return std::move(m_Parents);
     }
-
-    std::map<int32_t, int32_t> TakeParents() { return std::move(m_Parents); }
 
 private:
-    std::map<int32_t, std::string> m_Links;
-    std::set<int32_t> m_Visited;
+    struct SVisit
+    {
+        int32_t id;
+        int32_t parent;
+        bool withOwnSiblings;
+        int depth;
+    };
+
+    // Queues the child's visit above the siblings' ones, so that the child's whole branch is
+    // visited before the siblings, in list order.
+    void Visit(const SVisit& visit)
+    {
+        if (visit.depth > KV_MAX_TREE_DEPTH || !m_Visited.insert(visit.id).second)
+            return;
+        m_Parents.emplace(visit.id, visit.parent);
+        auto entry = m_Links.find(visit.id);
+        if (entry == m_Links.end())
+            return;
+        std::string_view links = entry->second;
+        size_t comma = links.find(',');
+        int32_t child = ParseLeadingNumber(links.substr(0, comma));
+        if (visit.withOwnSiblings && comma != std::string_view::npos)
+            QueueSiblings(links.substr(comma + 1), visit);
+        if (child != 0 && child != visit.id)
+            m_Pending.push_back({child, visit.id, true, visit.depth + 1});
+    }
+
+    // Each listed sibling's own chain is cut off by the next listed one.
+    void QueueSiblings(std::string_view siblings, const SVisit& visit)
+    {
+        m_Siblings.clear();
+        CFieldReader links(siblings, ',');
+        for (std::string_view field; links.Next(field);)
+        {
+            int32_t sibling = ParseLeadingNumber(field);
+            if (sibling == 0 || sibling == visit.id)
+                break;
+            m_Siblings.push_back(sibling);
+        }
+        for (size_t k = m_Siblings.size(); k-- > 0;)
+            m_Pending.push_back(
+                {m_Siblings[k], visit.parent, k + 1 == m_Siblings.size(), visit.depth + 1});
+    }
+
+    std::unordered_map<int32_t, std::string_view> m_Links;
+    std::unordered_set<int32_t> m_Visited;
     std::map<int32_t, int32_t> m_Parents;
+    std::vector<SVisit> m_Pending;
+    std::vector<int32_t> m_Siblings;
 };
 } // namespace
 
 std::map<int32_t, int32_t> ComputeTreeParents(const std::string& treeText, int32_t rootId)
 {
-    CTreeWalk walk(treeText);
-    walk.Visit(rootId, 0, false, 0);
-    return walk.TakeParents();
+    return CTreeWalk(treeText).Run(rootId);
 }
 
 std::string MakeTreeText(const std::vector<std::pair<int32_t, int32_t>>& nodes)

@@ -298,6 +298,45 @@ TEST_F(KvCfgStore, NodeSequenceEdges)
     m_Store->Disconnect();
 }
 
+TEST_F(KvCfgStore, NodeWalkGoesOnAcrossTheBracketsWrites)
+{
+    MakeStoreAndComponent();
+    Import("id=1 kind=1 name=Root parent=0\n"
+           "id=2 kind=1 name=A parent=1\n"
+           "id=4 kind=7 name=B parent=2\n");
+    ASSERT_EQ(0, ConnectCode());
+    CComVariant record;
+    auto expectNode = [&](LONG id, const char* name, const char* label)
+    {
+        EXPECT_EQ(0, LastCode()) << label;
+        auto* node = record.GetDispatch<IKvNodeRecord>();
+        ASSERT_NE(nullptr, node) << label;
+        LONG value = 0;
+        node->get_Id(&value);
+        EXPECT_EQ(id, value) << label;
+        CComBstr text;
+        node->get_Name(text.Receive());
+        EXPECT_EQ(name, text.ToUtf8()) << label;
+    };
+    m_Store->GetFirstNode(nullptr, 0, record.Receive());
+    expectNode(1, "Root", "first");
+    m_Store->UpdateParents();
+    EXPECT_EQ(0, LastCode());
+    m_Store->GetNextNode(record.Receive());
+    expectNode(2, "A", "after the parents update");
+    m_Store->SetAdvancedSetting(3, CComBstr::FromUtf8("x").Get());
+    m_Store->GetNextNode(record.Receive());
+    expectNode(4, "B", "after a slot write");
+    for (const char* label : {"end", "past the end"})
+    {
+        m_Store->GetNextNode(record.Receive());
+        EXPECT_EQ(25021, LastCode()) << label;
+    }
+    m_Store->GetFirstNode(nullptr, 0, record.Receive());
+    expectNode(1, "Root", "first again");
+    m_Store->Disconnect();
+}
+
 TEST_F(KvCfgStore, TreeTextAndParents)
 {
     MakeStoreAndComponent();

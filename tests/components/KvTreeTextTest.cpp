@@ -26,6 +26,10 @@ TEST(KvTreeText, ParentsFollowTheTreeBuild)
         {"1=2;2=0,3;3=0,9", {{1, 0}, {2, 1}, {3, 1}, {9, 1}}},
         {"1=2;2=3;3=2", {{1, 0}, {2, 1}, {3, 2}}},
         {"1= 2 ;2=0, 3", {{1, 0}, {2, 1}, {3, 1}}},
+        // An empty child field still lets the siblings count.
+        {"1=2;2=,5", {{1, 0}, {2, 1}, {5, 1}}},
+        // The child's branch is walked before the siblings: 4 is found below 3 first.
+        {"1=2;2=3,4;3=4", {{1, 0}, {2, 1}, {3, 2}, {4, 3}}},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.parents, ComputeTreeParents(c.text, 1)) << c.text;
@@ -37,8 +41,9 @@ TEST(KvTreeText, DeepOrLoopingTextsEnd)
     for (int id = 1; id < 5000; ++id)
         text += std::to_string(id) + "=" + std::to_string(id + 1) + ";";
     std::map<int32_t, int32_t> parents = ComputeTreeParents(text, 1);
-    EXPECT_GT(parents.size(), 900u);
-    EXPECT_LT(parents.size(), 5000u);
+    // The root and 1,000 levels below it.
+    EXPECT_EQ(1001u, parents.size());
+    EXPECT_EQ(1000, parents[1001]);
 }
 
 TEST(KvTreeText, FlatFormNamesFirstChildrenAndTheirSiblings)

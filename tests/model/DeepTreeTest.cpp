@@ -42,8 +42,9 @@ SShapeResult LoadOnSmallStack()
             if (result.openCode != 0)
                 return;
             CKvNode* root = nullptr;
-            // Without the parents update: that is the component's own walk of the tree text.
-            result.loadCode = cfg.LoadNodeTree(root, 1, 0);
+            // With the parents update, as the main dialog loads: the component walks the tree
+            // text on this small stack too.
+            result.loadCode = cfg.LoadNodeTree(root, 1, 1);
             result.treeNodes = CountTreeNodes(root);
             CFolderList folders;
             folders.AddFolders(root, "", 0);
