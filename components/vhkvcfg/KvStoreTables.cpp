@@ -4,6 +4,7 @@
 #include "components/vhkvcfg/KvSqlStatement.h"
 #include "components/vhkvcfg/KvTreeText.h"
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -200,21 +201,27 @@ int UpdateNodeParents(CKvStoreDb& db)
     if (code != KV_OK)
         return code;
     std::map<int32_t, int32_t> parents = ComputeTreeParents(treeText, KV_ROOT_ID);
-    std::vector<int32_t> ids;
+    // Only the rows whose parent changes are written: an unchanged tree dirties no page.
+    std::vector<std::pair<int64_t, int32_t>> changes;
     {
-        CKvStoreDb::CStatementUse select = db.Prepare("SELECT DISTINCT Id FROM Nodes");
+        CKvStoreDb::CStatementUse select =
+            db.Prepare("SELECT Seq, Id, ParentId, typeof(ParentId) = 'integer' FROM Nodes");
         int result = select->Step();
         for (; result == SQLITE_ROW; result = select->Step())
-            ids.push_back(select->ColumnInt(0));
+        {
+            auto found = parents.find(select->ColumnInt(1));
+            int32_t parent = found == parents.end() ? 0 : found->second;
+            if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != parent)
+                changes.emplace_back(select->ColumnInt64(0), parent);
+        }
         if (result != SQLITE_DONE)
             return KV_NODES_CODES.query;
     }
-    CKvStoreDb::CStatementUse update = db.Prepare("UPDATE Nodes SET ParentId = ? WHERE Id = ?");
-    for (int32_t id : ids)
+    CKvStoreDb::CStatementUse update = db.Prepare("UPDATE Nodes SET ParentId = ? WHERE Seq = ?");
+    for (const auto& [position, parent] : changes)
     {
-        auto found = parents.find(id);
-        update->BindInt(1, found == parents.end() ? 0 : found->second);
-        update->BindInt(2, id);
+        update->BindInt(1, parent);
+        update->BindInt(2, position);
         if (!update->Run())
             return KV_NODES_CODES.update;
     }

@@ -342,15 +342,17 @@ TEST_F(KvCfgStore, TreeTextAndParents)
     MakeStoreAndComponent();
     Import("id=1 kind=1 name=Root parent=0\n"
            "id=2 kind=1 name=A parent=1\n"
-           "id=4 kind=7 name=B parent=2\n");
+           "id=4 kind=7 name=B parent=2\n"
+           "id=9 kind=7 name=C parent=2\n");
     ASSERT_EQ(0, ConnectCode());
     CComBstr tree;
     m_Store->GetTreeConfig(tree.Receive());
     EXPECT_EQ(0, LastCode());
-    EXPECT_EQ("1=2;2=4", tree.ToUtf8());
+    EXPECT_EQ("1=2;2=4;4=0,9", tree.ToUtf8());
     m_Store->Disconnect();
 
-    // A tree text set verbatim moves node 4 beside node 2; UpdateParents follows it.
+    // A tree text set verbatim moves node 4 beside node 2 and leaves node 9 out; UpdateParents
+    // follows it.
     ASSERT_EQ(0, m_Fixture.RunKvcfg({"set-tree", "1=2;2=0,4;4=0"}).exitCode);
     ASSERT_EQ(0, ConnectCode());
     m_Store->GetTreeConfig(tree.Receive());
@@ -361,6 +363,7 @@ TEST_F(KvCfgStore, TreeTextAndParents)
     SProgramRun dump = m_Fixture.RunKvcfg({"dump-nodes"});
     EXPECT_NE(std::string::npos, dump.out.find("Id=2 Kind=1 Name=A parent=1 "));
     EXPECT_NE(std::string::npos, dump.out.find("Id=4 Kind=7 Name=B parent=1 "));
+    EXPECT_NE(std::string::npos, dump.out.find("Id=9 Kind=7 Name=C parent=0 "));
 }
 
 TEST_F(KvCfgStore, EveryCallNeedsConnect)
