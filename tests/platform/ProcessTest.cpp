@@ -111,20 +111,24 @@ TEST(ProcessTest, StartResultsFollowTheWindowsConvention)
 
 TEST(ProcessTest, TerminatesAStartedProgramFoundByName)
 {
+    // A name of its own: other tests' children run at the same time and must not be ended.
+    CTempRoots roots;
+    const std::string program = CopyChildProgram(roots.GetSystemRoot(), "vh_terminate_child");
+    const std::string name = program.substr(program.find_last_of('/') + 1);
     setenv("VH_CHILD_SLEEP", "120", 1);
-    LONG_PTR result = StartProgram({GetChildProgramPath()}, nullptr);
+    LONG_PTR result = StartProgram({program}, nullptr);
     unsetenv("VH_CHILD_SLEEP");
     ASSERT_GT(result, 32);
     std::vector<DWORD> ids;
     ASSERT_TRUE(WaitFor(
         [&]
         {
-            ids = FindByName("vh_platform_child");
+            ids = FindByName(name);
             return !ids.empty();
         }));
     for (DWORD pid : ids)
         EXPECT_TRUE(TerminateProcessById(pid));
-    EXPECT_TRUE(WaitFor([] { return FindByName("vh_platform_child").empty(); }))
+    EXPECT_TRUE(WaitFor([&] { return FindByName(name).empty(); }))
         << "ended children are reaped, not left as zombies under their name";
     EXPECT_FALSE(TerminateProcessById(0));
 }
