@@ -248,6 +248,16 @@ std::string GetValueBytes(const VhRegValue& value)
     return value.data;
 }
 
+// The hive and key path that a root and a subkey name, with the hive's current content.
+LONG LoadKeyHive(HKEY root, LPCSTR subKey, int& hive, std::string& path,
+                 std::shared_ptr<const CRegHive>& content)
+{
+    REGSAM parentSam;
+    if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
+        return error;
+    return LoadHive(hive, content);
+}
+
 } // namespace
 
 LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM sam, HKEY* result)
@@ -257,11 +267,8 @@ LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD, REGSAM sam, HKEY* result)
     *result = nullptr;
     int hive;
     std::string path;
-    REGSAM parentSam;
-    if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
-        return error;
     std::shared_ptr<const CRegHive> content;
-    if (LONG error = LoadHive(hive, content))
+    if (LONG error = LoadKeyHive(root, subKey, hive, path, content))
         return error;
     if (!content->HasKey(path))
         return ERROR_FILE_NOT_FOUND;
@@ -282,11 +289,8 @@ LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM sam, 
     *result = nullptr;
     int hive;
     std::string path;
-    REGSAM parentSam;
-    if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
-        return error;
     std::shared_ptr<const CRegHive> content;
-    if (LONG error = LoadHive(hive, content))
+    if (LONG error = LoadKeyHive(root, subKey, hive, path, content))
         return error;
     bool created = false;
     LONG error = ERROR_SUCCESS;
