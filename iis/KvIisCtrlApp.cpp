@@ -17,6 +17,7 @@ constexpr LONG_PTR kHighestFailedStart = 32;
 constexpr DWORD kPollInterval = 1000;
 constexpr int64_t kMaxWaitSeconds = 10;
 constexpr int kDescribeRoom = 2047;
+constexpr int kRecordRoom = 64; // four separators and two ports
 
 struct ErrorMarker
 {
@@ -94,9 +95,12 @@ int CKvIisCtrlApp::CreateSite(const char* host, const char* siteName, const char
                               int https, LONG port, CVhcString& error)
 {
     error.Assign("");
+    // Sized to its parts: a long web root must not cut the ports off the record.
+    const int size = static_cast<int>(std::strlen(host) + std::strlen(siteName) +
+                                      std::strlen(physicalPath) + kRecordRoom);
     CVhcString record;
-    record.Format("%s##%s##%s##%s##%ld##%ld", host, siteName, physicalPath, "",
-                  static_cast<long>(https ? 0 : port), static_cast<long>(https ? port : 0));
+    record.FormatSized(size, "%s##%s##%s##%s##%ld##%ld", host, siteName, physicalPath, "",
+                       static_cast<long>(https ? 0 : port), static_cast<long>(https ? port : 0));
     if (RunControlProgram(host, CommandCreate, record, error) != 1)
         return -1;
     CVhcString resultText;

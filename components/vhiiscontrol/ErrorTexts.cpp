@@ -28,9 +28,11 @@ std::string FileError(const std::string& action, const std::string& path, int er
     return "Cannot " + action + " '" + path + "' (" + ErrnoText(error) + ").";
 }
 
-std::string NginxRunError(const std::string& what, const std::string& output)
+std::string NginxRunError(const std::string& what, const std::string& output, int status)
 {
-    const std::string text = what + "\n" + TrimBlanks(output);
+    const std::string said = TrimBlanks(output);
+    const std::string text =
+        what + "\n" + (said.empty() ? "(no output; " + DescribeExitStatus(status) + ")" : said);
     if (output.find("Permission denied") != std::string::npos ||
         output.find("Operation not permitted") != std::string::npos)
         return "Error 0x80070005: Access is denied. " + text;

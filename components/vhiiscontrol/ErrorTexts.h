@@ -9,5 +9,6 @@ std::string AccessError(const std::string& action, const std::string& path, int 
 std::string NoNginxError(const std::string& what);
 // A failed file operation: the access marker for permission errors, a plain text otherwise.
 std::string FileError(const std::string& action, const std::string& path, int error);
-// The output of a failed nginx run, with the access marker when nginx was refused access.
-std::string NginxRunError(const std::string& what, const std::string& output);
+// The output of a failed nginx run (or how it ended, when it printed nothing), with the access
+// marker when nginx was refused access.
+std::string NginxRunError(const std::string& what, const std::string& output, int status);

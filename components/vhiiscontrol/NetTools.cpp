@@ -52,32 +52,6 @@ bool MakeAddress(const std::string& text, long port, SocketAddress& result)
     return false;
 }
 
-class CSocket
-{
-public:
-    explicit CSocket(int family) : m_fd(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~CSocket()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    CSocket(const CSocket&) = delete;
-    CSocket& operator=(const CSocket&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Where to knock for a site that listens on the address: its loopback for "all addresses".
-std::string ConnectAddress(const std::string& address)
-{
-    const std::string bare = StripBrackets(address);
-    if (bare.empty() || bare == "0.0.0.0" || bare == "*")
-        return "127.0.0.1";
-    return bare == "::" ? "::1" : bare;
-}
-
 bool IsLoopbackOrOwnAddress(const std::string& host)
 {
     SocketAddress wanted;
@@ -155,17 +129,70 @@ bool IsPortInUse(const std::string& address, long port)
     return false;
 }
 
-bool WaitForPort(const std::string& address, long port, int timeoutMs)
+CSocket::CSocket(int family) : m_fd(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+
+CSocket::~CSocket()
+{
+    Close();
+}
+
+CSocket::CSocket(CSocket&& other) noexcept : m_fd(other.m_fd)
+{
+    other.m_fd = -1;
+}
+
+void CSocket::Close()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    m_fd = -1;
+}
+
+bool IsIpv6Usable()
+{
+    SocketAddress loopback;
+    if (!MakeAddress("::1", 0, loopback))
+        return false;
+    CSocket probe(AF_INET6);
+    return probe.Get() >= 0 &&
+           bind(probe.Get(), reinterpret_cast<const sockaddr*>(&loopback.storage),
+                loopback.length) == 0;
+}
+
+std::string ConnectAddress(const std::string& listenAddress)
+{
+    const std::string bare = StripBrackets(listenAddress);
+    if (bare.empty() || bare == "0.0.0.0" || bare == "*")
+        return "127.0.0.1";
+    return bare == "::" ? "::1" : bare;
+}
+
+CSocket ConnectTo(const std::string& address, long port, int& failure)
 {
     SocketAddress target;
-    if (!MakeAddress(ConnectAddress(address), port, target))
-        return false;
+    if (!MakeAddress(address, port, target))
+    {
+        failure = EINVAL;
+        return CSocket(-1);
+    }
+    CSocket client(target.storage.ss_family);
+    if (client.Get() < 0 ||
+        connect(client.Get(), reinterpret_cast<const sockaddr*>(&target.storage), target.length) !=
+            0)
+    {
+        failure = errno;
+        client.Close();
+    }
+    return client;
+}
+
+bool WaitUntilPortClosed(const std::string& listenAddress, long port, int timeoutMs)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;)
     {
-        CSocket client(target.storage.ss_family);
-        if (connect(client.Get(), reinterpret_cast<const sockaddr*>(&target.storage),
-                    target.length) == 0)
+        int failure = 0;
+        if (ConnectTo(ConnectAddress(listenAddress), port, failure).Get() < 0)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -16,5 +16,31 @@ std::string MakeListenText(const std::string& address, long port);
 // True when another socket already holds the port on that address ("" = all addresses).
 bool IsPortInUse(const std::string& address, long port);
 
-// Waits until a connection to the port succeeds; false when it does not within the time.
-bool WaitForPort(const std::string& address, long port, int timeoutMs);
+// True when this machine can listen on IPv6 (its loopback can be bound).
+bool IsIpv6Usable();
+
+// Where to knock for a site that listens on the address: loopback for all addresses.
+std::string ConnectAddress(const std::string& listenAddress);
+
+// A stream socket, closed with the object.
+class CSocket
+{
+public:
+    explicit CSocket(int family);
+    ~CSocket();
+    CSocket(CSocket&& other) noexcept;
+    CSocket(const CSocket&) = delete;
+    CSocket& operator=(const CSocket&) = delete;
+    CSocket& operator=(CSocket&&) = delete;
+    int Get() const { return m_fd; }
+    void Close();
+
+private:
+    int m_fd;
+};
+
+// A connected socket (Get() < 0 and failure set to the errno when the connection failed).
+CSocket ConnectTo(const std::string& address, long port, int& failure);
+
+// Waits until nothing accepts connections on the port any more; false when the time is up.
+bool WaitUntilPortClosed(const std::string& listenAddress, long port, int timeoutMs);

@@ -4,47 +4,11 @@
 
 namespace
 {
-struct Directive
-{
-    std::vector<std::string> words;
-    std::vector<Directive> children;
-    bool isBlock = false;
-};
-
 class CTokenReader
 {
 public:
     explicit CTokenReader(const std::string& text) : m_text(text) {}
 
-    // Reads the directives up to the closing brace of the current block or the end of the text.
-    std::vector<Directive> ReadBlock()
-    {
-        std::vector<Directive> directives;
-        Directive current;
-        std::string word;
-        char delimiter = 0;
-        while (NextToken(word, delimiter))
-        {
-            if (delimiter == 0)
-            {
-                current.words.push_back(word);
-                continue;
-            }
-            if (delimiter == '}')
-                return directives;
-            if (delimiter == '{')
-            {
-                current.isBlock = true;
-                current.children = ReadBlock();
-            }
-            if (!current.words.empty())
-                directives.push_back(current);
-            current = Directive();
-        }
-        return directives;
-    }
-
-private:
     // One word (delimiter 0) or one of ';', '{', '}' (word empty); false at the end.
     bool NextToken(std::string& word, char& delimiter)
     {
@@ -67,6 +31,7 @@ private:
         return true;
     }
 
+private:
     void SkipBlanksAndComments()
     {
         while (m_position < m_text.size())
@@ -126,63 +91,122 @@ long ListenPort(const std::string& address)
     return port >= 0 ? port : 80;
 }
 
-bool HasWord(const Directive& directive, const char* word)
+// What one server block says, collected while its directives go by.
+struct ServerState
 {
-    for (size_t i = 1; i < directive.words.size(); ++i)
-        if (directive.words[i] == word)
+    NginxServerBlock block;
+    std::vector<std::pair<long, bool>> listens; // port, ssl
+    bool sslEverywhere = false;
+    std::string locationRoot;
+};
+
+// One open block: what it is, and the server it belongs to, if any.
+struct Frame
+{
+    bool isServer = false;
+    bool isRootLocation = false;
+    bool inServer = false; // a server block or a block inside one
+    size_t server = 0;
+};
+
+bool HasWord(const std::vector<std::string>& words, const char* word)
+{
+    for (size_t i = 1; i < words.size(); ++i)
+        if (words[i] == word)
             return true;
     return false;
 }
 
-NginxServerBlock ReadServer(const Directive& server)
+void ApplyServerDirective(const std::vector<std::string>& words, ServerState& server)
 {
-    NginxServerBlock block;
-    bool sslEverywhere = false;
-    bool anyListen = false;
-    std::string locationRoot;
-    for (const Directive& d : server.children)
+    const std::string& name = words[0];
+    if (name == "ssl" && words.size() > 1 && words[1] == "on")
+        server.sslEverywhere = true;
+    else if (name == "root" && words.size() > 1)
+        server.block.root = words[1];
+    else if (name == "listen" && words.size() > 1)
     {
-        const std::string& name = d.words[0];
-        if (name == "ssl" && d.words.size() > 1 && d.words[1] == "on")
-            sslEverywhere = true;
-        else if (name == "root" && d.words.size() > 1 && !d.isBlock)
-            block.root = d.words[1];
-        else if (name == "location" && d.isBlock && d.words.size() == 2 && d.words[1] == "/")
-            for (const Directive& inner : d.children)
-                if (inner.words[0] == "root" && inner.words.size() > 1)
-                    locationRoot = inner.words[1];
+        const long port = ListenPort(words[1]);
+        if (port >= 0)
+            server.listens.emplace_back(port, HasWord(words, "ssl"));
     }
-    for (const Directive& d : server.children)
+}
+
+NginxServerBlock FinishServer(ServerState& server)
+{
+    NginxServerBlock& block = server.block;
+    for (const auto& [port, ssl] : server.listens)
     {
-        if (d.words[0] != "listen" || d.words.size() < 2)
-            continue;
-        const long port = ListenPort(d.words[1]);
-        if (port < 0)
-            continue;
-        anyListen = true;
-        long& slot = (sslEverywhere || HasWord(d, "ssl")) ? block.httpsPort : block.httpPort;
+        long& slot = (server.sslEverywhere || ssl) ? block.httpsPort : block.httpPort;
         if (slot == 0)
             slot = port;
     }
-    if (!anyListen)
+    if (server.listens.empty())
         block.httpPort = 80; // nginx's own default
     if (block.root.empty())
-        block.root = locationRoot;
+        block.root = server.locationRoot;
     return block;
 }
 
-void CollectServers(const std::vector<Directive>& directives, std::vector<NginxServerBlock>& blocks)
+// Reads the blocks with a stack of its own, so that any nesting depth is only memory.
+class CServerCollector
 {
-    for (const Directive& d : directives)
+public:
+    void OpenBlock(const std::vector<std::string>& words)
     {
-        if (!d.isBlock)
-            continue;
-        if (d.words[0] == "server")
-            blocks.push_back(ReadServer(d));
-        else
-            CollectServers(d.children, blocks);
+        Frame frame;
+        const bool inServer = !m_frames.empty() && m_frames.back().isServer;
+        if (!words.empty() && words[0] == "server" && !InsideServer())
+        {
+            frame.isServer = true;
+            frame.server = m_servers.size();
+            m_servers.emplace_back();
+        }
+        else if (inServer && words.size() == 2 && words[0] == "location" && words[1] == "/")
+        {
+            frame.isRootLocation = true;
+            frame.server = m_frames.back().server;
+        }
+        frame.inServer = frame.isServer || InsideServer();
+        m_frames.push_back(frame);
     }
-}
+
+    // False for a brace that closes nothing.
+    bool CloseBlock()
+    {
+        if (m_frames.empty())
+            return false;
+        m_frames.pop_back();
+        return true;
+    }
+
+    bool IsBalanced() const { return m_frames.empty(); }
+
+    void Directive(const std::vector<std::string>& words)
+    {
+        if (m_frames.empty())
+            return;
+        const Frame& frame = m_frames.back();
+        if (frame.isServer)
+            ApplyServerDirective(words, m_servers[frame.server]);
+        else if (frame.isRootLocation && words[0] == "root" && words.size() > 1)
+            m_servers[frame.server].locationRoot = words[1];
+    }
+
+    std::vector<NginxServerBlock> Finish()
+    {
+        std::vector<NginxServerBlock> blocks;
+        for (ServerState& server : m_servers)
+            blocks.push_back(FinishServer(server));
+        return blocks;
+    }
+
+private:
+    bool InsideServer() const { return !m_frames.empty() && m_frames.back().inServer; }
+
+    std::vector<Frame> m_frames;
+    std::vector<ServerState> m_servers;
+};
 
 std::string Quote(const std::string& path)
 {
@@ -190,12 +214,28 @@ std::string Quote(const std::string& path)
 }
 } // namespace
 
-std::vector<NginxServerBlock> ReadServerBlocks(const std::string& text)
+bool ReadServerBlocks(const std::string& text, std::vector<NginxServerBlock>& blocks)
 {
     CTokenReader reader(text);
-    std::vector<NginxServerBlock> blocks;
-    CollectServers(reader.ReadBlock(), blocks);
-    return blocks;
+    CServerCollector collector;
+    std::vector<std::string> words;
+    std::string word;
+    char delimiter = 0;
+    while (reader.NextToken(word, delimiter))
+    {
+        if (delimiter == 0)
+            words.push_back(word);
+        else if (delimiter == '{')
+            collector.OpenBlock(words);
+        else if (delimiter == '}' && !collector.CloseBlock())
+            return false;
+        else if (!words.empty())
+            collector.Directive(words);
+        if (delimiter != 0)
+            words.clear();
+    }
+    blocks = collector.Finish();
+    return collector.IsBalanced();
 }
 
 bool IsSafeConfigPath(const std::string& path)
@@ -209,10 +249,14 @@ bool IsSafeConfigPath(const std::string& path)
     return true;
 }
 
-std::string MakeServerBlock(const NginxNewSite& site)
+std::string MakeServerBlock(const NginxNewSite& site, bool pending)
 {
-    std::string text = "# Written by VhIisControl.exe\nserver {\n";
-    text += "    listen " + site.listen + (site.https ? " ssl" : "") + ";\n";
+    std::string text = "# Written by VhIisControl.exe\n";
+    if (pending)
+        text += std::string(kPendingMarker) + "\n";
+    text += "server {\n";
+    for (const std::string& listen : site.listens)
+        text += "    listen " + listen + (site.https ? " ssl" : "") + ";\n";
     if (site.https)
     {
         text += "    ssl_certificate " + Quote(site.certificate) + ";\n";
@@ -220,6 +264,14 @@ std::string MakeServerBlock(const NginxNewSite& site)
     }
     text += "    root " + Quote(site.root) + ";\n";
     text += "    index index.html index.htm;\n";
+    // Links below the data folder are served only when they and their target have one owner:
+    // a folder swapped for a link to the rest of the machine is never published.
+    text += "    disable_symlinks if_not_owner " + Quote("from=" + site.symlinkCheckFrom) + ";\n";
     text += "}\n";
     return text;
+}
+
+bool IsPendingSite(const std::string& text)
+{
+    return text.find(std::string("\n") + kPendingMarker + "\n") != std::string::npos;
 }

@@ -1,5 +1,6 @@
 #include "components/vhiiscontrol/NginxSettings.h"
 
+#include "components/vhiiscontrol/NetTools.h"
 #include "components/vhiiscontrol/TextTools.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
@@ -92,4 +93,14 @@ std::vector<std::string> CNginxSettings::ReloadArguments() const
 bool CNginxSettings::HasSeparateAvailableFolder() const
 {
     return sitesAvailable != sitesEnabled;
+}
+
+std::vector<std::string> CNginxSettings::ListenAddresses() const
+{
+    const std::vector<std::string> configured = SplitWords(ReplaceAll(listenAddress, ",", " "));
+    if (!configured.empty())
+        return configured;
+    if (IsIpv6Usable())
+        return {"", "::"};
+    return {""};
 }

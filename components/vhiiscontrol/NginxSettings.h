@@ -14,7 +14,7 @@ public:
     std::string sitesAvailable = "/etc/nginx/sites-available";
     std::string sitesEnabled = "/etc/nginx/sites-enabled";
     std::string reloadCommand; // empty: nginx -p <prefix> -c <config> -s reload
-    std::string listenAddress; // empty: all addresses
+    std::string listenAddress; // blanks or commas between addresses; empty: all addresses
     std::string certificateFile;
     std::string certificateKeyFile;
 
@@ -24,6 +24,9 @@ public:
 
     std::vector<std::string> TestArguments() const;
     std::vector<std::string> ReloadArguments() const;
+    // The addresses new sites listen on: the configured ones, else all IPv4 addresses ("") and,
+    // where this machine has IPv6, all IPv6 addresses ("::").
+    std::vector<std::string> ListenAddresses() const;
     // New sites are written into the sites folder itself when there is no separate folder.
     bool HasSeparateAvailableFolder() const;
 };

@@ -9,11 +9,15 @@ namespace
 constexpr size_t kFieldCount = 6;
 
 // The listing joins fields by "##", records by ";;" and the answer by "||"; a field that holds
-// one of them, a line break, or ends in '#' would be read back as something else.
+// one of them or a control character (a NUL would end the text), or ends in '#', would be read
+// back as something else.
 bool IsCarriable(const std::string& field)
 {
-    for (const char* separator : {"##", ";;", "||", "\n", "\r"})
+    for (const char* separator : {"##", ";;", "||"})
         if (field.find(separator) != std::string::npos)
+            return false;
+    for (unsigned char c : field)
+        if (c < 0x20 || c == 0x7f)
             return false;
     return field.empty() || field.back() != '#';
 }

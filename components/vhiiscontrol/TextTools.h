@@ -21,3 +21,6 @@ long ParsePortText(const std::string& text);
 
 // Replaces every occurrence of a text.
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
+
+// Control characters (NUL, line breaks, ...) shown as '?', so that a name prints whole.
+std::string ReplaceControlCharacters(std::string text);

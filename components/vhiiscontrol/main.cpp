@@ -5,9 +5,11 @@
 #include "components/vhiiscontrol/ErrorTexts.h"
 #include "components/vhiiscontrol/IisRequest.h"
 #include "components/vhiiscontrol/NetTools.h"
+#include "components/vhiiscontrol/NginxSettings.h"
 #include "components/vhiiscontrol/NginxSites.h"
-#include "components/vhiiscontrol/SystemTools.h"
+#include "components/vhiiscontrol/ResultFile.h"
 #include "components/vhiiscontrol/TextTools.h"
+#include "components/vhiiscontrol/WebRoot.h"
 #include "platform/Paths.h"
 
 #include <cstdio>
@@ -16,6 +18,8 @@
 namespace
 {
 const char kFailureCode[] = "1";
+// Shows as "||" in the tool's message box without being read as the answer's separator.
+const char kEscapedSeparator[] = "|\u2060|";
 
 // The tool passes one argument; a command typed in a shell may arrive split at its blanks.
 std::string JoinArguments(int argc, char** argv)
@@ -30,27 +34,70 @@ std::string JoinArguments(int argc, char** argv)
     return text;
 }
 
-int Answer(const CIisRequest& request, std::string& text, std::string& error)
+// An error text that the answer carries whole: no separator, no NUL that would end it.
+std::string AnswerText(const std::string& error)
+{
+    std::string text = ReplaceAll(error, "||", kEscapedSeparator);
+    for (char& c : text)
+        if (c == '\0')
+            c = '?';
+    return text;
+}
+
+int Deliver(CResultFile& result, const std::string& answer, std::string& error)
+{
+    return result.Prepare(answer, error) == 0 && result.Commit(error) == 0 ? 0 : -1;
+}
+
+int ListSites(const CIisRequest& request, CNginxSites& sites, CResultFile& result,
+              std::string& error)
+{
+    std::string listing;
+    std::string log;
+    if (sites.List(request.Host(), listing, log, error) != 0)
+        return -1;
+    if (!log.empty())
+        std::fprintf(stderr, "VhIisControl.exe: %s\n", log.c_str());
+    return Deliver(result, "0||" + listing + (log.empty() ? "" : "||" + AnswerText(log)), error);
+}
+
+int CreateSite(const CIisRequest& request, CNginxSites& sites, CResultFile& result,
+               std::string& error)
+{
+    CSiteRecord site;
+    CWebRoot webRoot;
+    if (site.Parse(request.Argument(), error) != 0 || webRoot.Load(error) != 0)
+        return -1;
+    return sites.Create(site, webRoot, result, error);
+}
+
+// Does what the request asks and delivers its answer; -1 with the error when it could not.
+int Answer(const CIisRequest& request, CResultFile& result, std::string& error)
 {
     if (!IsLocalHost(request.Host()))
     {
         error = RemoteHostError(request.Host());
         return -1;
     }
+    if (request.Command() != "list" && request.Command() != "create")
+    {
+        error = "Unknown command '" + request.Command() + "'.";
+        return -1;
+    }
     CNginxSettings settings;
     settings.Load();
-    const CNginxSites sites(settings);
+    CNginxSites sites(settings);
+    if (sites.Open(error) != 0)
+        return -1;
     if (request.Command() == "list")
-        return sites.List(request.Host(), text, error);
-    if (request.Command() == "create")
-    {
-        CSiteRecord site;
-        if (site.Parse(request.Argument(), error) != 0)
-            return -1;
-        return sites.Create(site, error);
-    }
-    error = "Unknown command '" + request.Command() + "'.";
-    return -1;
+        return ListSites(request, sites, result, error);
+    return CreateSite(request, sites, result, error);
+}
+
+int FailWithoutAnswer(const std::string& error)
+{
+    std::fprintf(stderr, "VhIisControl.exe: %s\n", error.c_str());
+    return 1;
 }
 } // namespace
 
@@ -64,19 +111,14 @@ int main(int argc, char** argv)
                      "       VhIisControl.exe \" host||create||site record||result file\"\n");
         return 2;
     }
-    std::string text;
+    CResultFile result;
     std::string error;
-    std::string answer;
-    if (Answer(request, text, error) == 0)
-        answer = "0||" + text;
-    else // the answer's own separator must not appear inside the error text
-        answer = std::string(kFailureCode) + "||" + ReplaceAll(error, "||", "|");
-    const std::string resultPath = MapPath(request.ResultPath());
-    if (const int failure = WriteFileAtomically(resultPath, answer); failure != 0)
-    {
-        std::fprintf(stderr, "VhIisControl.exe: cannot write '%s': %s\n", resultPath.c_str(),
-                     ErrnoText(failure).c_str());
-        return 1;
-    }
+    if (result.Open(MapPath(request.ResultPath()), error) != 0)
+        return FailWithoutAnswer(error);
+    if (Answer(request, result, error) == 0)
+        return 0;
+    std::string deliveryError;
+    if (Deliver(result, std::string(kFailureCode) + "||" + AnswerText(error), deliveryError) != 0)
+        return FailWithoutAnswer(error + "\n" + deliveryError);
     return 0;
 }

@@ -11,6 +11,7 @@ VH_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils imagemagick
   nginx util-linux procps
+  libssl-dev curl
 )
 
 vh_as_root() {

@@ -149,8 +149,12 @@ TEST_F(HostFlowTest, ANewSiteFromTheMainDialogIsStoredAndServesTheWebRoot)
     EXPECT_NE(slot.out.find("URL:=" + m_hostDialogUrl + ";;"), std::string::npos) << slot.out;
     EXPECT_NE(slot.out.find("DefHtmlFile:=index.html"), std::string::npos) << slot.out;
 
-    const std::string response = HttpGet(port, "/");
-    EXPECT_NE(response.find("200 OK"), std::string::npos) << response;
-    EXPECT_NE(response.find(kPage), std::string::npos) << response;
+    // A real HTTP client asks for the stored default page of the new site.
+    std::string response;
+    EXPECT_EQ(RunAndWait({"/usr/bin/curl", "-s", "-w", "%{http_code}",
+                          "http://127.0.0.1:" + std::to_string(port) + "/" + defaultPage},
+                         response),
+              0);
+    EXPECT_EQ(response, kPage + std::string("200"));
 }
 } // namespace

@@ -1,114 +1,16 @@
 // The real VhIisControl.exe against a private nginx, driven through the tool's protocol.
 
 #include "iis/KvIisCtrlApp.h"
-#include "iis/VhcIISCfgSite.h"
-#include "tests/iis/IisTestSetup.h"
-#include "tests/iis/MachineLock.h"
-#include "tests/iis/PrivateNginx.h"
-
-#include <gtest/gtest.h>
+#include "tests/iis/IisNginxFixture.h"
 
 #include <filesystem>
-#include <set>
 #include <unistd.h>
 
 namespace
 {
 namespace fs = std::filesystem;
 
-const char kPage[] = "<html><body>Kestravue web root for the nginx test</body></html>\n";
-
-std::string TestData(const std::string& name)
-{
-    return std::string(VH_IIS_TEST_DATA) + "/" + name;
-}
-
-class IisNginxTest : public ::testing::Test
-{
-protected:
-    IisNginxTest()
-        : m_lock("VhIisControl"), m_setup(""), m_programFolder(m_setup.GetProgramFolder()),
-          m_nginx(TestRoot() + "/nginx"), m_webRoot(TestRoot() + "/WebRoot")
-    {
-    }
-
-    void SetUp() override
-    {
-        // The real control program, copied so that an unprivileged account can run it too.
-        fs::create_directories(m_programFolder + "/Program");
-        fs::copy_file(VH_CONTROL_PROGRAM, m_programFolder + "/Program/VhIisControl.exe");
-        fs::create_directories(m_webRoot);
-        ASSERT_TRUE(WriteWholeFile(m_webRoot + "/index.html", kPage));
-        m_defaultPort = FindFreePort();
-        ASSERT_TRUE(
-            WriteWholeFile(m_nginx.GetSitesEnabled() + "/default",
-                           "server {\n    listen 127.0.0.1:" + std::to_string(m_defaultPort) +
-                               ";\n    root " + m_webRoot + ";\n}\n"));
-        ASSERT_TRUE(WriteSettings({}));
-        std::string output;
-        ASSERT_TRUE(m_nginx.Start(output)) << output;
-    }
-
-    std::string TestRoot() const { return m_setup.GetRoots().GetSystemRoot(); }
-
-    bool WriteSettings(const RegistryValues& extra)
-    {
-        RegistryValues values = m_nginx.GetControlSettings();
-        for (const auto& value : extra)
-            values.push_back(value);
-        return m_setup.WriteRegistry(m_programFolder, values);
-    }
-
-    std::vector<CVhcIISCfgSite> List(const char* host, int& result, CVhcString& error)
-    {
-        CKvIisCtrlApp app;
-        CVhcList sites(1, "sites");
-        result = app.ListSites(host, sites, error);
-        std::vector<CVhcIISCfgSite> copies;
-        for (CVhcBase* item = sites.GetFirst(); item != nullptr; item = sites.GetNext())
-            copies.emplace_back(*static_cast<CVhcIISCfgSite*>(item));
-        return copies;
-    }
-
-    int Create(const char* host, const char* name, const std::string& path, int https, LONG port,
-               CVhcString& error)
-    {
-        CKvIisCtrlApp app;
-        return app.CreateSite(host, name, path.c_str(), https, port, error);
-    }
-
-    // Runs the control program under an account without rights on the nginx folders (root
-    // could write anywhere) and gives its answer.
-    std::string RunUnprivileged(const std::string& parameters, const std::string& resultFile)
-    {
-        std::vector<std::string> command;
-        if (geteuid() == 0)
-            command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-        command.push_back(m_programFolder + "/Program/VhIisControl.exe");
-        command.push_back(parameters);
-        std::string output;
-        EXPECT_EQ(RunAndWait(command, output), 0) << output;
-        const std::string answer = ReadWholeFile(resultFile);
-        fs::remove(resultFile);
-        return answer;
-    }
-
-    std::set<std::string> SiteFiles() const
-    {
-        std::set<std::string> names;
-        for (const std::string& folder : {m_nginx.GetSitesAvailable(), m_nginx.GetSitesEnabled()})
-            for (const auto& entry : fs::directory_iterator(folder))
-                names.insert(entry.path().string());
-        return names;
-    }
-
-    CMachineLock m_lock;
-    CIisTestSetup m_setup;
-    std::string m_programFolder;
-    CPrivateNginx m_nginx;
-    std::string m_webRoot;
-    int m_defaultPort = 0;
-};
+using IisNginxTest = CIisNginxFixture;
 
 TEST_F(IisNginxTest, ListThenCreateASiteThatServesTheWebRoot)
 {
@@ -207,7 +109,7 @@ TEST_F(IisNginxTest, RefusedRequestsLeaveNothingBehind)
         {"Dollar", "/$HOME", 0, "cannot be served"},
         {"Quote", "/a\"b", 0, "cannot be served"},
         {"Brace", "/a;}b", 0, "cannot be served"},
-        {"Missing", "/no such folder", 0, "is not an existing folder"},
+        {"Missing", "/no such folder", 0, "No such file or directory"},
         {"Relative", "relative/path", 0, "cannot be served"},
         {"Taken", "", -1, "is already used by the web site 'default'"},
     };
@@ -227,20 +129,22 @@ TEST_F(IisNginxTest, RefusedRequestsLeaveNothingBehind)
     EXPECT_NE(HttpGet(m_defaultPort, "/").find(kPage), std::string::npos);
 }
 
-TEST_F(IisNginxTest, AConfigurationThatNginxRefusesIsRolledBack)
+TEST_F(IisNginxTest, AConfigurationBrokenBeforeTheCreateIsNotBlamedOnTheNewSite)
 {
     const int brokenPort = FindFreePort();
     ASSERT_TRUE(WriteWholeFile(m_nginx.GetSitesEnabled() + "/broken",
                                "server { listen 127.0.0.1:" + std::to_string(brokenPort) +
                                    "; no_such_directive on; }\n"));
-    const std::set<std::string> before = SiteFiles();
+    const auto before = ConfigSnapshot();
     CVhcString error;
     EXPECT_EQ(Create("localhost", "New Site", m_webRoot, 0, FindFreePort(), error), -1);
-    EXPECT_NE(std::string(error).find("nginx refused the configuration with the new site:"),
-              std::string::npos)
+    EXPECT_EQ(std::string(error).rfind("The web server's configuration fails nginx's test before "
+                                       "any change; repair it first (nothing was changed):",
+                                       0),
+              0u)
         << error.GetText();
     EXPECT_NE(std::string(error).find("no_such_directive"), std::string::npos) << error.GetText();
-    EXPECT_EQ(SiteFiles(), before);
+    EXPECT_EQ(ConfigSnapshot(), before);
 }
 
 TEST_F(IisNginxTest, ARemoteHostOrAMissingNginxIsRecognised)
@@ -318,14 +222,16 @@ TEST_F(IisNginxTest, NoPermissionOnTheNginxFoldersIsRecognised)
     const std::string result = m_setup.GetTmpFolder() + "/VhIisControl.unprivileged.res";
     const std::string create = " localhost||create||localhost##Denied##" + m_webRoot + "####" +
                                std::to_string(FindFreePort()) + "##0||" + result;
-    const std::string answer = RunUnprivileged(create, result);
+    const ControlRun created = RunUnprivileged(create, result);
+    EXPECT_EQ(created.exitCode, 0) << created.output;
+    const std::string answer = created.answer;
     EXPECT_EQ(answer.rfind("1||Error 0x80070005: Access is denied.", 0), 0u) << answer;
     EXPECT_FALSE(fs::exists(m_nginx.GetSitesAvailable() + "/Denied"));
 
     fs::permissions(m_nginx.GetSitesEnabled(),
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                     fs::perm_options::remove);
-    const std::string listed = RunUnprivileged(" localhost||list||||" + result, result);
+    const std::string listed = RunUnprivileged(" localhost||list||||" + result, result).answer;
     EXPECT_EQ(listed.rfind("1||Error 0x80070005: Access is denied.", 0), 0u) << listed;
     for (const std::string& folder : {m_nginx.GetSitesAvailable(), m_nginx.GetSitesEnabled()})
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);

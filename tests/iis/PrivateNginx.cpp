@@ -58,16 +58,22 @@ std::string UserLine()
 } // namespace
 
 CPrivateNginx::CPrivateNginx(const std::string& folder)
-    : m_prefix(folder + "/"), m_config(folder + "/nginx.conf"), m_pidFile(folder + "/nginx.pid"),
-      m_sitesAvailable(folder + "/sites-available"), m_sitesEnabled(folder + "/sites-enabled")
+    : m_folder(folder), m_prefix(folder + "/"), m_config(folder + "/nginx.conf"),
+      m_pidFile(folder + "/nginx.pid"), m_sitesAvailable(folder + "/sites-available"),
+      m_sitesEnabled(folder + "/sites-enabled")
 {
     for (const char* sub : {"sites-available", "sites-enabled", "logs", "temp"})
         std::filesystem::create_directories(folder + "/" + sub);
-    const std::string temp = folder + "/temp";
-    WriteWholeFile(m_config, UserLine() +
+    WriteConfig(UserLine());
+}
+
+void CPrivateNginx::WriteConfig(const std::string& userLine) const
+{
+    const std::string temp = m_folder + "/temp";
+    WriteWholeFile(m_config, userLine +
                                  "worker_processes 1;\n"
                                  "error_log " +
-                                 folder + "/logs/error.log;\npid " + m_pidFile +
+                                 m_folder + "/logs/error.log;\npid " + m_pidFile +
                                  ";\nevents { worker_connections 64; }\nhttp {\n"
                                  "    access_log off;\n"
                                  "    client_body_temp_path " +
@@ -76,6 +82,22 @@ CPrivateNginx::CPrivateNginx(const std::string& folder)
                                  "/fastcgi;\n    uwsgi_temp_path " + temp +
                                  "/uwsgi;\n    scgi_temp_path " + temp + "/scgi;\n    include " +
                                  m_sitesEnabled + "/*;\n}\n");
+}
+
+void CPrivateNginx::SetWorkerAccount(const std::string& userAndGroup)
+{
+    WriteConfig("user " + userAndGroup + ";\n");
+}
+
+int CPrivateNginx::MasterPid() const
+{
+    return std::atoi(ReadWholeFile(m_pidFile).c_str());
+}
+
+bool CPrivateNginx::Reload() const
+{
+    const int pid = MasterPid();
+    return pid > 0 && kill(pid, SIGHUP) == 0;
 }
 
 CPrivateNginx::~CPrivateNginx()
@@ -100,7 +122,7 @@ void CPrivateNginx::Stop()
         return;
     m_started = false;
     // A signal, not "nginx -s stop": that reads the configuration, which a test may have broken.
-    const int pid = std::atoi(ReadWholeFile(m_pidFile).c_str());
+    const int pid = MasterPid();
     if (pid <= 0)
         return;
     kill(pid, SIGTERM);

@@ -18,6 +18,12 @@ public:
     // Starts the master process; false with nginx's output when it does not come up.
     bool Start(std::string& output);
     void Stop();
+    // Lets the workers run under another account ("nobody nogroup"; only root can) from the
+    // next start on.
+    void SetWorkerAccount(const std::string& userAndGroup);
+    // Reloads the configuration as an administrator would (the master's own signal).
+    bool Reload() const;
+    const std::string& GetConfigFile() const { return m_config; }
 
     const std::string& GetSitesAvailable() const { return m_sitesAvailable; }
     const std::string& GetSitesEnabled() const { return m_sitesEnabled; }
@@ -26,7 +32,10 @@ public:
 
 private:
     std::vector<std::string> Command() const;
+    void WriteConfig(const std::string& userLine) const;
+    int MasterPid() const;
 
+    std::string m_folder;
     std::string m_prefix;
     std::string m_config;
     std::string m_pidFile;
