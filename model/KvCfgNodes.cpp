@@ -213,14 +213,16 @@ private:
     std::vector<std::unique_ptr<CKvNode>> m_nodes;
 };
 
-// Reads every record into the list; the first code ends the records and is not an error.
-void ReadAllNodes(CKvCfg& cfg, IKvCfgStore& store, CKvNodeList& nodes)
+// Reads every record into the list. The walk ends with "no more records"; any other code is a
+// failed read (a damaged table), and a tree of what was read so far would pass for the whole.
+LONG ReadAllNodes(CKvCfg& cfg, IKvCfgStore& store, CKvNodeList& nodes)
 {
     CComVariant record;
     CComBstr noFilter = CComBstr::FromUtf8("");
     CNodeReserve reserve;
     store.GetFirstNode(noFilter.Get(), 0, record.Receive());
-    for (LONG code = GetLastCode(store); code == 0; code = GetLastCode(store))
+    LONG code = GetLastCode(store);
+    for (; code == 0; code = GetLastCode(store))
     {
         // Read into a fresh node that the list takes over: the one copy the list holds.
         std::unique_ptr<CKvNode> node = reserve.Take();
@@ -232,6 +234,7 @@ void ReadAllNodes(CKvCfg& cfg, IKvCfgStore& store, CKvNodeList& nodes)
             reserve.Return(std::move(node));
         store.GetNextNode(record.Receive());
     }
+    return code == KV_CODE_NO_MORE_NODES ? 0 : code;
 }
 
 // The trimmed tree text; "1,0" (root 1 alone) when it is empty.
@@ -256,11 +259,20 @@ CKvNode* MakeLoadFailedNode()
     return node;
 }
 
+// The tree that the caller sees after a failed load: the failure as its only folder.
+LONG FailLoad(CKvCfg& cfg, CKvNode*& root, LONG code)
+{
+    cfg.ReleaseTree(root, 0);
+    root = MakeLoadFailedNode();
+    return code;
+}
+
 LONG RunNodeLoad(CKvCfg& cfg, IKvCfgStore& store, CKvNode*& root, LONG rootId, int updateParents)
 {
     cfg.Trace(1, "Load all nodes: starting...\n");
     CKvNodeList nodes;
-    ReadAllNodes(cfg, store, nodes);
+    if (const LONG code = ReadAllNodes(cfg, store, nodes); code != 0)
+        return FailLoad(cfg, root, code);
     cfg.Trace(1, "Load all nodes: finished.\n");
     cfg.Trace(1, "Dependencies: updating...\n");
     nodes.MarkDependees();
@@ -269,11 +281,7 @@ LONG RunNodeLoad(CKvCfg& cfg, IKvCfgStore& store, CKvNode*& root, LONG rootId, i
     CVhcString tree;
     const LONG code = ReadTreeText(store, tree);
     if (code != 0)
-    {
-        cfg.ReleaseTree(root, 0);
-        root = MakeLoadFailedNode();
-        return code;
-    }
+        return FailLoad(cfg, root, code);
     CKvTreeConfig config;
     config.LoadFromText(tree);
     cfg.Trace(1, "Tree: rebuilding...\n");

@@ -13,8 +13,9 @@ constexpr std::size_t kBudgetFactor = 4;
 
 CKvTreeBuilder::CKvTreeBuilder(const CKvTreeConfig& config, CKvNodeList& nodes)
     : m_config(config), m_nodes(nodes),
-      m_budget(kBudgetFactor * (static_cast<std::size_t>(nodes.GetCount()) +
-                                static_cast<std::size_t>(config.GetCount())))
+      m_budget(kBudgetFactor *
+               (static_cast<std::size_t>(nodes.GetCount()) +
+                static_cast<std::size_t>(config.GetCount()) + config.GetLinkFieldCount()))
 {
 }
 

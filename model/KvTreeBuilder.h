@@ -2,8 +2,9 @@
 // Builds a node tree from the parsed tree text and the loaded nodes, in the order a recursive
 // build from the root would take, but on an explicit stack so that no tree shape can exhaust
 // the call stack. An id that is being built further up the current chain of builds is not
-// built again, and building stops once more nodes were built than four times the loaded nodes
-// and tree entries together, so that every tree text gives a finite tree. A loaded node goes
+// built again, and building stops once more nodes were built than four times the loaded nodes,
+// tree entries and their link fields together, so that every tree text gives a finite tree and
+// a text without loops is always built whole. A loaded node goes
 // into the tree itself where its id is built first, and is copied where it is built again.
 
 #include "model/KvNode.h"

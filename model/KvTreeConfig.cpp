@@ -9,6 +9,7 @@ void CKvTreeConfig::LoadFromText(const char* text)
 {
     RemoveAll();
     m_entries.clear();
+    m_linkFields = 0;
 
     const CVhcString tree(text);
     CVhcString entry;
@@ -21,6 +22,9 @@ void CKvTreeConfig::LoadFromText(const char* text)
         if (id <= 0 || m_entries.count(id) != 0)
             continue;
         CKvTreeConfigItem* item = new CKvTreeConfigItem(id, entry.GetField("=", "", linkText, 1));
+        m_linkFields +=
+            1 + static_cast<std::size_t>(
+                    std::count(linkText.GetText(), linkText.GetText() + linkText.GetLength(), ','));
         m_entries.emplace(id, item);
         items.push_back(item);
     }

@@ -5,6 +5,7 @@
 #include "common/VhcList.h"
 #include "model/KvTreeConfigItem.h"
 
+#include <cstddef>
 #include <unordered_map>
 
 class CKvTreeConfig : public CVhcList
@@ -19,8 +20,11 @@ public:
     LONG GetEntryText(LONG id, CVhcString& text) const;
     // The entry of the id, or null.
     const CKvTreeConfigItem* FindEntry(LONG id) const;
+    // The link fields of all entries together: how many nodes the text can name.
+    std::size_t GetLinkFieldCount() const { return m_linkFields; }
 
 private:
+    std::size_t m_linkFields = 0;
     // Entries by id, so that finding one does not walk the list.
     std::unordered_map<LONG, const CKvTreeConfigItem*> m_entries;
 };

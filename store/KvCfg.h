@@ -22,6 +22,8 @@ constexpr LONG KV_CONFIG_VERSION = 861;
 // Codes the connection raises itself (the others come from the component).
 constexpr LONG KV_CODE_INVALID_OLE_OBJECT = 25001;
 constexpr LONG KV_CODE_NOT_OPENED = 25005;
+// The node walk has passed its last record.
+constexpr LONG KV_CODE_NO_MORE_NODES = 25021;
 constexpr LONG KV_CODE_NO_DATA_FOLDER = 25200;
 constexpr LONG KV_CODE_NO_VERSION = 25205;
 constexpr LONG KV_CODE_NEWER_VERSION = 25206;

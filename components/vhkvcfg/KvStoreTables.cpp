@@ -209,10 +209,12 @@ int UpdateNodeParents(CKvStoreDb& db)
         int result = select->Step();
         for (; result == SQLITE_ROW; result = select->Step())
         {
+            // A node that the tree text does not reach keeps the parent it has.
             auto found = parents.find(select->ColumnInt(1));
-            int32_t parent = found == parents.end() ? 0 : found->second;
-            if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != parent)
-                changes.emplace_back(select->ColumnInt64(0), parent);
+            if (found == parents.end())
+                continue;
+            if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != found->second)
+                changes.emplace_back(select->ColumnInt64(0), found->second);
         }
         if (result != SQLITE_DONE)
             return KV_NODES_CODES.query;

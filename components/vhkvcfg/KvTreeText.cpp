@@ -1,15 +1,14 @@
 #include "components/vhkvcfg/KvTreeText.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace
 {
-// Past this depth the walk stops, so that a deep or looping text cannot run on without end.
-constexpr int KV_MAX_TREE_DEPTH = 1000;
-
 // The fields of a text split at a separator, one after another. An empty field reads like a
 // missing one: it ends the fields.
 class CFieldReader
@@ -35,20 +34,27 @@ private:
     bool m_Done = false;
 };
 
-// Leading blanks and a sign, then digits up to the first other character; else 0.
+bool IsBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Like the program's own number reading: leading blanks (tabs and line breaks included) and a
+// sign, then digits up to the first other character, held within 32 bits; else 0.
 int32_t ParseLeadingNumber(std::string_view text)
 {
     size_t pos = 0;
-    while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
+    while (pos < text.size() && IsBlank(text[pos]))
         ++pos;
     bool negative = false;
     if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
         negative = text[pos++] == '-';
-    int64_t value = 0;
-    while (pos < text.size() && isdigit(static_cast<unsigned char>(text[pos])) &&
-           value <= INT32_MAX)
-        value = value * 10 + (text[pos++] - '0');
-    return static_cast<int32_t>(negative ? -value : value);
+    int64_t magnitude = 0;
+    for (; pos < text.size() && isdigit(static_cast<unsigned char>(text[pos])); ++pos)
+        if (magnitude <= int64_t{INT32_MAX} + 1)
+            magnitude = magnitude * 10 + (text[pos] - '0');
+    const int64_t value = negative ? -magnitude : magnitude;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // The text between the first and the second '=' of an entry.
@@ -78,7 +84,7 @@ public:
 
     std::map<int32_t, int32_t> Run(int32_t rootId)
     {
-        m_Pending.push_back({rootId, 0, false, 0});
+        m_Pending.push_back({rootId, 0, false});
         while (!m_Pending.empty())
         {
             SVisit visit = m_Pending.back();
@@ -94,14 +100,14 @@ private:
         int32_t id;
         int32_t parent;
         bool withOwnSiblings;
-        int depth;
     };
 
     // Queues the child's visit above the siblings' ones, so that the child's whole branch is
     // visited before the siblings, in list order.
     void Visit(const SVisit& visit)
     {
-        if (visit.depth > KV_MAX_TREE_DEPTH || !m_Visited.insert(visit.id).second)
+        // Each id is placed once, so a looping text ends.
+        if (!m_Visited.insert(visit.id).second)
             return;
         m_Parents.emplace(visit.id, visit.parent);
         auto entry = m_Links.find(visit.id);
@@ -113,7 +119,7 @@ private:
         if (visit.withOwnSiblings && comma != std::string_view::npos)
             QueueSiblings(links.substr(comma + 1), visit);
         if (child != 0 && child != visit.id)
-            m_Pending.push_back({child, visit.id, true, visit.depth + 1});
+            m_Pending.push_back({child, visit.id, true});
     }
 
     // Each listed sibling's own chain is cut off by the next listed one.
@@ -129,8 +135,7 @@ private:
             m_Siblings.push_back(sibling);
         }
         for (size_t k = m_Siblings.size(); k-- > 0;)
-            m_Pending.push_back(
-                {m_Siblings[k], visit.parent, k + 1 == m_Siblings.size(), visit.depth + 1});
+            m_Pending.push_back({m_Siblings[k], visit.parent, k + 1 == m_Siblings.size()});
     }
 
     std::unordered_map<int32_t, std::string_view> m_Links;

@@ -12,8 +12,9 @@
 #include <vector>
 
 // The parent of every node reachable from rootId (the root's parent is 0), read the way the
-// program builds its tree: the first entry of an id counts, a listed sibling's own chain is
-// replaced by the next listed sibling, cycles and repeats are not followed.
+// program builds its tree: blanks and line breaks before a number are skipped, the first entry
+// of an id counts, a listed sibling's own chain is replaced by the next listed sibling, and an
+// id already placed is not followed again (so loops end), at any depth.
 VH_KVCFG_API std::map<int32_t, int32_t> ComputeTreeParents(const std::string& treeText,
                                                            int32_t rootId);
 

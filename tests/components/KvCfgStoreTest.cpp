@@ -352,7 +352,7 @@ TEST_F(KvCfgStore, TreeTextAndParents)
     m_Store->Disconnect();
 
     // A tree text set verbatim moves node 4 beside node 2 and leaves node 9 out; UpdateParents
-    // follows it.
+    // follows it, and node 9, which the text no longer reaches, keeps the parent it had.
     ASSERT_EQ(0, m_Fixture.RunKvcfg({"set-tree", "1=2;2=0,4;4=0"}).exitCode);
     ASSERT_EQ(0, ConnectCode());
     m_Store->GetTreeConfig(tree.Receive());
@@ -363,7 +363,7 @@ TEST_F(KvCfgStore, TreeTextAndParents)
     SProgramRun dump = m_Fixture.RunKvcfg({"dump-nodes"});
     EXPECT_NE(std::string::npos, dump.out.find("Id=2 Kind=1 Name=A parent=1 "));
     EXPECT_NE(std::string::npos, dump.out.find("Id=4 Kind=7 Name=B parent=1 "));
-    EXPECT_NE(std::string::npos, dump.out.find("Id=9 Kind=7 Name=C parent=0 "));
+    EXPECT_NE(std::string::npos, dump.out.find("Id=9 Kind=7 Name=C parent=2 "));
 }
 
 TEST_F(KvCfgStore, EveryCallNeedsConnect)

@@ -30,20 +30,29 @@ TEST(KvTreeText, ParentsFollowTheTreeBuild)
         {"1=2;2=,5", {{1, 0}, {2, 1}, {5, 1}}},
         // The child's branch is walked before the siblings: 4 is found below 3 first.
         {"1=2;2=3,4;3=4", {{1, 0}, {2, 1}, {3, 2}, {4, 3}}},
+        // Line breaks, tabs and blanks between entries and before numbers are skipped.
+        {"1=2;\n2=3", {{1, 0}, {2, 1}, {3, 2}}},
+        {"1=2;\r\n2=3;\r\n\t3=0,\n4", {{1, 0}, {2, 1}, {3, 2}, {4, 2}}},
+        // Siblings are one level: a long sibling list reaches every node.
+        {"1=2;2=0,3,4,5,6,7", {{1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.parents, ComputeTreeParents(c.text, 1)) << c.text;
 }
 
-TEST(KvTreeText, DeepOrLoopingTextsEnd)
+TEST(KvTreeText, DeepTextsAreWalkedWholeAndLoopsEnd)
 {
     std::string text;
     for (int id = 1; id < 5000; ++id)
         text += std::to_string(id) + "=" + std::to_string(id + 1) + ";";
     std::map<int32_t, int32_t> parents = ComputeTreeParents(text, 1);
-    // The root and 1,000 levels below it.
-    EXPECT_EQ(1001u, parents.size());
-    EXPECT_EQ(1000, parents[1001]);
+    EXPECT_EQ(5000u, parents.size());
+    EXPECT_EQ(4999, parents[5000]);
+
+    // The last node leads back to the root: each id is still placed once.
+    parents = ComputeTreeParents(text + "5000=1", 1);
+    EXPECT_EQ(5000u, parents.size());
+    EXPECT_EQ(0, parents[1]);
 }
 
 TEST(KvTreeText, FlatFormNamesFirstChildrenAndTheirSiblings)

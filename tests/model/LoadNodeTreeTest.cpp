@@ -90,6 +90,30 @@ TEST_F(LoadNodeTree, TreeTexts)
     }
 }
 
+TEST_F(LoadNodeTree, AStoreWithoutRecordsGivesTheWholePlaceholderTree)
+{
+    struct Case
+    {
+        const char* text;
+        const char* tree;
+    };
+    const Case cases[] = {
+        {"1=0,2,3,4,5,6,7,8,9,10,11,12", "1,2,3,4,5,6,7,8,9,10,11,12"},
+        {"1=2;2=0,3,4,5,6,7,8,9,10,11,12", "1(2,3,4,5,6,7,8,9,10,11,12)"},
+        {"1=2;2=3;3=4;4=5;5=6;6=7;7=8;8=9;9=10;10=11;11=12",
+         "1(2(3(4(5(6(7(8(9(10(11(12)))))))))))"},
+        {"1=2;2=3,4;3=5,6;4=7,8;5=0,9;7=10;10=11,12", "1(2(3(5,9),6),4(7(10(11),12)),8)"},
+    };
+    ASSERT_TRUE(m_store.IsReady());
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(m_store.Fill({}, c.text)) << c.text;
+        EXPECT_EQ(0, Load(1, 0)) << c.text;
+        EXPECT_EQ(c.tree, DescribeTree(m_tree.Root)) << c.text;
+        CKvNode::ReleaseTree(m_tree.Root, 0);
+    }
+}
+
 TEST_F(LoadNodeTree, NodesCarryTheirRecordsAndPlaceholdersTheirIds)
 {
     std::vector<SKvNodeRow> rows = {CModelStore::MakeRow(2, kCheck, "Disk", "7")};
@@ -164,7 +188,8 @@ TEST_F(LoadNodeTree, DoublingTextsEndWithAFiniteTree)
     }
     ASSERT_TRUE(m_store.Fill(rows, text));
     ASSERT_EQ(0, Load(2));
-    const std::size_t budget = 4 * (rows.size() + levels);
+    // Four times the records, the entries and their two link fields each.
+    const std::size_t budget = 4 * (rows.size() + levels + 2 * levels);
     const std::size_t count = CountTreeNodes(m_tree.Root);
     EXPECT_LE(count, budget + 1);
     // The first chain down is built whole.

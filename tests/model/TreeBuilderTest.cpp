@@ -33,7 +33,8 @@ TEST(TreeBuilder, AnyTextGivesAFiniteTree)
         CKvNodeList nodes;
         AddNodes(nodes, static_cast<LONG>(random() % 6));
         const std::size_t budget =
-            4 * (static_cast<std::size_t>(nodes.GetCount() + config.GetCount()));
+            4 * (static_cast<std::size_t>(nodes.GetCount() + config.GetCount()) +
+                 config.GetLinkFieldCount());
 
         CTestTree tree;
         CKvTreeBuilder builder(config, nodes);
@@ -58,7 +59,8 @@ TEST(TreeBuilder, TheBudgetStopsADoublingText)
     CTestTree tree;
     CKvTreeBuilder builder(config, nodes);
     builder.Build(tree.Root, 1, 0);
-    EXPECT_EQ(4u * (31 + 30) + 1, builder.GetBuiltCount());
+    // Four times the 31 nodes, 30 entries and 60 link fields.
+    EXPECT_EQ(4u * (31 + 30 + 60) + 1, builder.GetBuiltCount());
 }
 
 TEST(TreeBuilder, TheTreeTakesOverTheLoadedNodes)

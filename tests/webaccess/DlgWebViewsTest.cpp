@@ -5,6 +5,7 @@
 #include "app/VhWeb20CfgApp.h"
 #include "common/ErrorText.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
+#include "components/vhkvcfg/KvNodeFields.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
 #include "platform/ui/UiMessageBoxScript.h"
@@ -764,6 +765,71 @@ TEST_F(DlgWebViewsTest, WebViewsOrTreeNotLoadedShowTheCodeAndCloseWritesNothing)
         EXPECT_EQ(ReadSlot10(), kHostedSlot) << c.table;
     }
 }
+// Overwrites one leaf page in the middle of a table's pages, as a disk fault would.
+void DamageTablePage(const std::string& storePath, const char* table)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    const std::string pages = std::string("SELECT (SELECT page_size FROM pragma_page_size), "
+                                          "pageno FROM dbstat WHERE name = '") +
+                              table + "' AND pagetype = 'leaf' ORDER BY pageno";
+    ASSERT_EQ(sqlite3_prepare_v2(db, pages.c_str(), -1, &query, nullptr), SQLITE_OK);
+    std::vector<std::pair<long, long>> leaves;
+    while (sqlite3_step(query) == SQLITE_ROW)
+        leaves.emplace_back(sqlite3_column_int64(query, 0), sqlite3_column_int64(query, 1));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    ASSERT_GT(leaves.size(), 4u);
+    const auto [pageSize, page] = leaves[leaves.size() / 2];
+    std::fstream file(storePath, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((page - 1) * pageSize);
+    file << std::string(static_cast<size_t>(pageSize), '\xff');
+    ASSERT_TRUE(file.good());
+}
+
+TEST_F(DlgWebViewsTest, ADamagedNodesTableFailsTheStartAndCloseWritesNothing)
+{
+    // Enough folders for the Nodes table to span many pages.
+    std::vector<SKvNodeRow> rows;
+    std::string tree = "1=2";
+    for (int id = 1; id <= 5000; ++id)
+    {
+        SKvNodeRow row;
+        row.values[KV_NODE_ID] = std::to_string(id);
+        row.values[KV_NODE_KIND] = "1";
+        row.values[KV_NODE_NAME] = "Folder " + std::to_string(id);
+        row.parentId = id == 1 ? 0 : 1;
+        rows.push_back(row);
+        if (id > 2)
+            tree += (id == 3 ? ";2=0," : ",") + std::to_string(id);
+    }
+    {
+        CKvCfgAdmin admin;
+        ASSERT_EQ(admin.OpenStore(m_dataFolder), 0);
+        ASSERT_EQ(admin.ReplaceNodes(rows, tree), 0);
+    }
+    const SStoreContent before = ReadStore();
+    DamageTablePage(m_store.GetStorePath(), "Nodes");
+
+    CVhcString message;
+    CUiMessageBoxScript boxes;
+    boxes.Expect(FormatError(25020, message).GetText(), MB_OK | MB_ICONSTOP, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 0);
+            EXPECT_EQ(EnabledStates(dialog), "00000000000");
+            dialog.PressEnter();
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    const SStoreContent after = ReadStore();
+    EXPECT_EQ(after.webViews, before.webViews);
+    EXPECT_EQ(after.slot10, before.slot10);
+}
+
 TEST_F(DlgWebViewsTest, AFailedSaveIsShownAndTheDialogStaysOpen)
 {
     CVhcString message;
