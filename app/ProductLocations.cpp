@@ -1,6 +1,7 @@
 #include "app/ProductLocations.h"
 
 #include "common/SysHelpers.h"
+#include "platform/DataFolderSetting.h"
 #include "platform/Process.h"
 
 namespace
@@ -23,13 +24,8 @@ CVhcString& GetProgramFolder(CVhcString& result)
 CVhcString& GetDataFolder(CVhcString& result)
 {
     EnsureRegKey(HKEY_CURRENT_USER, kProductKey);
-    // Only an empty user value falls back; a blank one stays (and trims to empty).
-    if (RegReadText(HKEY_CURRENT_USER, kProductKey, "ProgDataFolder", "", result).IsEmpty())
-        RegReadText(HKEY_LOCAL_MACHINE, kProductKey, "ProgDataFolder", "", result);
-    result.Trim();
-    if (!result.IsEmpty())
-        result.EnsureTrailingBackslash();
-    return result;
+    // The component reads the same setting the same way: both must open one data folder.
+    return result.Assign(ReadDataFolderSetting().c_str());
 }
 
 CVhcString& GetServerName(const char* dataFolder, CVhcString& result)

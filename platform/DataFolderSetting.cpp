@@ -19,7 +19,8 @@ std::string ReadDataFolderValue(HKEY root)
     LONG result = RegQueryValueExA(key, "ProgDataFolder", nullptr, &type,
                                    reinterpret_cast<BYTE*>(buffer), &size);
     RegCloseKey(key);
-    if (result != ERROR_SUCCESS || type != REG_SZ)
+    // Both text types hold the folder; the expandable one is taken as it stands.
+    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return "";
     buffer[KV_VALUE_BUFFER - 1] = '\0';
     return buffer;

@@ -1,6 +1,8 @@
 #include "app/ProductLocations.h"
 
 #include "common/SysHelpers.h"
+#include "components/vhkvcfg/KvStoreLocation.h"
+#include "platform/Registry.h"
 #include "tests/support/TempRoots.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,40 @@ TEST_F(ProductLocationsTest, DataFolderPrefersTheCurrentUser)
         EXPECT_EQ(c.user != nullptr ? c.user : "<missing>",
                   ReadBack(HKEY_CURRENT_USER, "ProgDataFolder"))
             << c.label << ": not written back";
+    }
+}
+
+TEST_F(ProductLocationsTest, TheProgramAndTheComponentReadOneDataFolder)
+{
+    const char machine[] = "/srv/machine-data";
+    const DWORD number = 7;
+    const struct
+    {
+        const char* label;
+        DWORD type;
+        const void* data;
+        DWORD size;
+        const char* expected;
+    } cases[] = {
+        {"a text", REG_SZ, "/srv/user-data", 15, "/srv/user-data\\"},
+        {"an expandable text", REG_EXPAND_SZ, "/srv/user-data", 15, "/srv/user-data\\"},
+        {"a number is no folder", REG_DWORD, &number, sizeof number, "/srv/machine-data\\"},
+    };
+    for (const auto& c : cases)
+    {
+        CTempRoots roots;
+        SetText(HKEY_LOCAL_MACHINE, "ProgDataFolder", machine);
+        ASSERT_EQ(1, EnsureRegKey(HKEY_CURRENT_USER, kProductKey));
+        HKEY key = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_WRITE, &key))
+            << c.label;
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "ProgDataFolder", 0, c.type,
+                                                static_cast<const BYTE*>(c.data), c.size))
+            << c.label;
+        RegCloseKey(key);
+        CVhcString folder;
+        EXPECT_STREQ(c.expected, GetDataFolder(folder).GetText()) << c.label;
+        EXPECT_EQ(c.expected, ReadRegistryDataFolder()) << c.label;
     }
 }
 
