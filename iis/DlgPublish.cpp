@@ -6,6 +6,9 @@
 #include "platform/ui/UiMessageBox.h"
 #include "platform/ui/UiWaitCursor.h"
 #include "resources/resource.h"
+#include "store/KvSettingsText.h"
+
+#include <cstring>
 
 namespace
 {
@@ -66,6 +69,16 @@ void ShowWarning(const char* format, const char* value)
 {
     CVhcString message;
     message.Format(format, value);
+    ShowMessageBox(message, MB_OK | MB_ICONWARNING);
+}
+
+// A value the stored settings cannot carry, with the characters that keep it out.
+void ShowUncarriable(const char* format, const char* value, const char* text)
+{
+    CVhcString message;
+    message.Format(format, value);
+    message.Append(CVhcString().Format(
+        std::strcmp(text, ";") == 0 ? "It cannot end with '%s'." : "It cannot hold '%s'.", text));
     ShowMessageBox(message, MB_OK | MB_ICONWARNING);
 }
 } // namespace
@@ -300,6 +313,17 @@ void CDlgPublish::OnOK()
     if (page.IsEmpty())
     {
         ShowWarning("Invalid HTML page: '%s'.", page);
+        return;
+    }
+    // The Web Access slot holds both; the default page is its last item.
+    if (const char* text = FindUncarriableSettingText(url, false))
+    {
+        ShowUncarriable("Invalid URL: '%s'. ", url, text);
+        return;
+    }
+    if (const char* text = FindUncarriableSettingText(m_defaultPage, true))
+    {
+        ShowUncarriable("Invalid HTML page: '%s'. ", m_defaultPage, text);
         return;
     }
     m_url.Assign(url);

@@ -7,9 +7,11 @@
 #include "common/VhcBase.h"
 #include "common/VhcString.h"
 #include "platform/ComPtr.h"
+#include "platform/ComVariant.h"
 #include "store/KvCfgInterfaces.h"
 
 #include <memory>
+#include <vector>
 
 class CKvAdvancedSettings;
 class CKvIPC;
@@ -52,15 +54,17 @@ public:
 
     // Settings slots (store/KvCfgSettings.cpp). A failed read leaves the record reset.
     LONG ReadAdvancedSettings(CKvAdvancedSettings& record);
-    // Slots 1 to 9, and 10 when writeWebAccess is set; then notifies the engine. A failing
-    // slot keeps the earlier slots written and does not notify.
+    // Slots 1 to 9, and 10 when writeWebAccess is set, in one bracket; then notifies the engine.
+    // A failing slot stores none of them and does not notify.
     LONG WriteAdvancedSettings(const CKvAdvancedSettings& record, int writeWebAccess);
 
-    // Web View records (store/KvCfgWebViews.cpp). The load fails on the first record that
-    // cannot be read; the Web Views read before it stay in the list.
+    // Web View records (store/KvCfgWebViews.cpp). The load reads the slots and the records in
+    // one bracket; it fails when the slots or a record cannot be read (the Web Views read
+    // before a failed record stay in the list).
     LONG LoadWebViews(CKvWebView20Settings& record);
-    // Writes the Web Views into records 0, 1, ..., empties the rest, then the Web Access slot.
-    // More than 128 Web Views, or slots that cannot be read, write nothing.
+    // Writes the Web Views into records 0, 1, ..., empties the rest, and the slots with the Web
+    // Access slot, in one bracket: all of it is stored, or (on any failure) none of it. Notifies
+    // the engine when stored.
     LONG SaveWebViews(const CKvWebView20Settings& record);
 
     // Converts a text handed out by the component into the program's text and frees it.
@@ -92,8 +96,12 @@ private:
     // Ends the bracket; the answer is the code of the commit of the bracket's writes.
     LONG DisconnectStore();
     LONG ReadSlotTexts(CVhcString* slotTexts);
-    LONG WriteWebViewRecords(const CKvWebView20Settings& record);
-    LONG WriteWebViewRecord(LONG number, const CKvWebView20* webView);
+    // Inside a bracket: the slots up to the Web Access slot (or the one before it).
+    LONG WriteSlots(const CKvAdvancedSettings& record, int writeWebAccess);
+    // The record objects of all 128 records; one that the list needs and that cannot be
+    // handed out fails.
+    LONG GetWebViewRecords(const CKvWebView20Settings& record, std::vector<CComVariant>& records);
+    LONG WriteWebViewRecords(const CKvWebView20Settings& record, std::vector<CComVariant>& records);
     LONG ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& listEnds);
 
     CVhcString m_ServerName;

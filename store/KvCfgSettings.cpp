@@ -38,18 +38,27 @@ LONG CKvCfg::ReadSlotTexts(CVhcString* slotTexts)
 
 LONG CKvCfg::WriteAdvancedSettings(const CKvAdvancedSettings& record, int writeWebAccess)
 {
-    Randomize();
     LONG code = ConnectStore();
-    if (code != 0)
-    {
-        DisconnectStore();
-        return code;
-    }
+    if (code == 0)
+        code = WriteSlots(record, writeWebAccess);
+    // The writes reach the store when the bracket ends; a failed commit is a failed write.
+    const LONG commitCode = DisconnectStore();
+    if (code == 0)
+        code = commitCode;
+    if (code == 0)
+        m_Ipc->NotifyConfigChanged();
+    return code;
+}
+
+LONG CKvCfg::WriteSlots(const CKvAdvancedSettings& record, int writeWebAccess)
+{
+    Randomize();
     // Every text is built before the first write, as the slot 9 head draws from the generator.
     CVhcString slotTexts[KV_SETTINGS_SLOT_COUNT];
     for (int slot = 1; slot <= KV_SETTINGS_SLOT_COUNT; ++slot)
         record.FormatSlot(slot, slotTexts[slot - 1]);
-    int lastSlot = writeWebAccess ? KV_WEB_ACCESS_SLOT : KV_WEB_ACCESS_SLOT - 1;
+    const int lastSlot = writeWebAccess ? KV_WEB_ACCESS_SLOT : KV_WEB_ACCESS_SLOT - 1;
+    LONG code = 0;
     for (int slot = 1; slot <= lastSlot && code == 0; ++slot)
     {
         CComBstr text = CComBstr::FromUtf8(slotTexts[slot - 1].GetText(),
@@ -57,11 +66,5 @@ LONG CKvCfg::WriteAdvancedSettings(const CKvAdvancedSettings& record, int writeW
         m_Store->SetAdvancedSetting(slot, text.Get());
         code = GetStoreError();
     }
-    // The writes reach the store when the bracket ends; a failed commit is a failed write.
-    LONG commitCode = DisconnectStore();
-    if (code == 0)
-        code = commitCode;
-    if (code == 0)
-        m_Ipc->NotifyConfigChanged();
     return code;
 }

@@ -136,12 +136,16 @@ LONG CKvCfg::LoadWebViews(CKvWebView20Settings& record)
     record.URL.Assign("");
     record.DefHtmlFile.Assign("");
     record.WebViews.RemoveAll();
-    // A failed read leaves the settings at their defaults, which the load then shows.
+    // One bracket: the slots and the records come from one committed state of the store.
     CKvAdvancedSettings settings;
-    ReadAdvancedSettings(settings);
+    CVhcString slotTexts[KV_SETTINGS_SLOT_COUNT];
     LONG code = ConnectStore();
+    // Settings that could not be read would show, and later save, defaults as if stored.
+    if (code == 0)
+        code = ReadSlotTexts(slotTexts);
     if (code == 0)
     {
+        settings.ParseSlots(slotTexts);
         record.Enabled = settings.WebAccessEnabled;
         record.RefreshSecs = AtLeastMinimumRefresh(settings.WebAccessRefreshSecs);
         record.URL.Assign(settings.WebAccessURL);
@@ -186,64 +190,72 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
         return KV_CODE_NOT_OPENED;
     if (record.WebViews.GetCount() > KV_WEB_VIEW_RECORDS)
         return KV_CODE_TOO_MANY_WEB_VIEWS;
-    // The other slot groups are written back as read, so they must have been read.
+    // One bracket, so that the engine sees the old Web Access or the new one, never a part:
+    // the component rolls the whole bracket back when one of its writes fails.
+    LONG code = ConnectStore();
     CKvAdvancedSettings settings;
-    LONG code = ReadAdvancedSettings(settings);
-    if (code != 0)
-        return code;
-    code = ConnectStore();
+    CVhcString slotTexts[KV_SETTINGS_SLOT_COUNT];
+    // The other slot groups are written back as read, so they must have been read.
     if (code == 0)
-        code = WriteWebViewRecords(record);
-    LONG commitCode = DisconnectStore();
+        code = ReadSlotTexts(slotTexts);
+    std::vector<CComVariant> records(KV_WEB_VIEW_RECORDS);
+    // Every record is in hand before the first write: a failure found later could no longer
+    // keep the writes before it out of the store.
+    if (code == 0)
+        code = GetWebViewRecords(record, records);
+    if (code == 0)
+        code = WriteWebViewRecords(record, records);
+    if (code == 0)
+    {
+        settings.ParseSlots(slotTexts);
+        settings.WebAccessEnabled = record.Enabled;
+        settings.WebAccessRefreshSecs = AtLeastMinimumRefresh(record.RefreshSecs);
+        settings.WebAccessURL.Assign(record.URL);
+        settings.WebAccessDefHtmlFile.Assign(record.DefHtmlFile);
+        code = WriteSlots(settings, 1);
+    }
+    const LONG commitCode = DisconnectStore();
     if (code == 0)
         code = commitCode;
-    if (code != 0)
-        return code;
-    settings.WebAccessEnabled = record.Enabled;
-    settings.WebAccessRefreshSecs = AtLeastMinimumRefresh(record.RefreshSecs);
-    settings.WebAccessURL.Assign(record.URL);
-    settings.WebAccessDefHtmlFile.Assign(record.DefHtmlFile);
-    code = WriteAdvancedSettings(settings, 1);
-    // The records changed even when the slots could not be written.
-    m_Ipc->NotifyConfigChanged();
+    if (code == 0)
+        m_Ipc->NotifyConfigChanged();
     return code;
 }
 
-LONG CKvCfg::WriteWebViewRecords(const CKvWebView20Settings& record)
+LONG CKvCfg::GetWebViewRecords(const CKvWebView20Settings& record,
+                               std::vector<CComVariant>& records)
 {
-    // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& webViews = const_cast<CVhcList&>(record.WebViews);
-    LONG number = 0;
-    for (CVhcBase* item = webViews.GetFirst(); item != nullptr; item = webViews.GetNext())
+    const LONG used = record.WebViews.GetCount();
+    for (LONG number = 0; number < KV_WEB_VIEW_RECORDS; ++number)
     {
-        LONG code = WriteWebViewRecord(number++, static_cast<const CKvWebView20*>(item));
-        if (code != 0)
-            return code;
-    }
-    for (; number < KV_WEB_VIEW_RECORDS; ++number)
-    {
-        LONG code = WriteWebViewRecord(number, nullptr);
-        if (code != 0)
-            return code;
+        m_Store->GetWebViewRecord(number, records[number].Receive());
+        const LONG code = GetStoreError();
+        const bool handedOut = code == 0 && records[number].GetDispatch<IKvWebViewRecord>();
+        // Behind the list, a record that cannot be handed out is left as it is.
+        if (!handedOut && number < used)
+            return code != 0 ? code : KV_CODE_INVALID_OLE_OBJECT;
     }
     return 0;
 }
 
-LONG CKvCfg::WriteWebViewRecord(LONG number, const CKvWebView20* webView)
+LONG CKvCfg::WriteWebViewRecords(const CKvWebView20Settings& record,
+                                 std::vector<CComVariant>& records)
 {
-    CComVariant variant;
-    m_Store->GetWebViewRecord(number, variant.Receive());
-    LONG code = GetStoreError();
-    IKvWebViewRecord* stored = code == 0 ? variant.GetDispatch<IKvWebViewRecord>() : nullptr;
-    if (stored == nullptr)
+    // Walking moves the list's cursor, which is not part of its contents.
+    CVhcList& webViews = const_cast<CVhcList&>(record.WebViews);
+    CVhcBase* item = webViews.GetFirst();
+    for (LONG number = 0; number < KV_WEB_VIEW_RECORDS; ++number)
     {
-        // Behind the list, a record that cannot be handed out is left as it is.
-        if (webView == nullptr)
-            return 0;
-        return code != 0 ? code : KV_CODE_INVALID_OLE_OBJECT;
+        IKvWebViewRecord* stored = records[number].GetDispatch<IKvWebViewRecord>();
+        const auto* webView = static_cast<const CKvWebView20*>(item);
+        item = item != nullptr ? webViews.GetNext() : nullptr;
+        if (stored == nullptr)
+            continue;
+        WriteRecord(stored, webView);
+        m_Store->PutWebViewRecord(&records[number].Get());
+        // A record the component did not store stops the save.
+        if (const LONG code = GetStoreError())
+            return code;
     }
-    WriteRecord(stored, webView);
-    m_Store->PutWebViewRecord(&variant.Get());
-    // A record the component did not store stops the save like one it did not hand out.
-    return GetStoreError();
+    return 0;
 }

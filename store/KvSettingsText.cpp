@@ -48,3 +48,13 @@ CVhcString& AppendSettingFlag(CVhcString& slotText, const char* key, int flag)
 {
     return AppendSettingText(slotText, key, flag ? "1" : "0");
 }
+
+const char* FindUncarriableSettingText(const char* value, bool lastItem)
+{
+    const CVhcString text(value);
+    if (text.Contains(ITEM_SEPARATOR, 1))
+        return ITEM_SEPARATOR;
+    if (!lastItem && text.GetLength() > 0 && text.GetText()[text.GetLength() - 1] == ';')
+        return ";";
+    return nullptr;
+}

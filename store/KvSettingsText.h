@@ -20,3 +20,7 @@ CVhcString& AppendSettingText(CVhcString& slotText, const char* key, const char*
 CVhcString& AppendSettingNumber(CVhcString& slotText, const char* key, LONG value);
 // Flags are written as 0 or 1.
 CVhcString& AppendSettingFlag(CVhcString& slotText, const char* key, int flag);
+
+// What a value holds that its slot text cannot carry back: ";;" anywhere, or, unless it is the
+// slot's last item, ";" at its end (it would join the separator behind it). Null when it can.
+const char* FindUncarriableSettingText(const char* value, bool lastItem);

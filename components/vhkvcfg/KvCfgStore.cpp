@@ -18,13 +18,27 @@ template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
 {
     if (!m_Db.IsOpen())
         return KV_ERR_NOT_OPENED;
+    // After a failed write the bracket stores nothing more: this write fails as well.
+    if (m_FailedWrite != KV_OK)
+        return failCode;
     // The write starts from the newest state; the walk reads again afterwards and sees it.
     m_Nodes.Pause();
     int code = m_Db.BeginWrite(failCode);
     if (code != KV_OK)
-        return code;
+        return FailBracket(code);
     code = write(m_Db);
     CountWriteCall();
+    if (code != KV_OK)
+        return FailBracket(code);
+    m_CommitFailCode = failCode;
+    return KV_OK;
+}
+
+int CKvCfgStore::FailBracket(int code)
+{
+    m_Nodes.Pause();
+    m_Db.Rollback();
+    m_FailedWrite = code;
     return code;
 }
 
@@ -44,18 +58,24 @@ HRESULT CKvCfgStore::Connect()
     if (dataFolder.empty())
         return Done(KV_ERR_LOCATION_NOT_SET);
     m_Nodes.Clear();
-    return Done(m_Db.Open(MakeStoreFilePath(dataFolder)));
+    m_FailedWrite = KV_OK;
+    m_CommitFailCode = KV_ADVANCED_CODES.update;
+    int code = m_Db.Open(MakeStoreFilePath(dataFolder));
+    if (code == KV_OK)
+        code = m_Db.BeginRead();
+    if (code != KV_OK)
+        m_Db.Close();
+    return Done(code);
 }
 
 HRESULT CKvCfgStore::Disconnect()
 {
     if (!m_Db.IsOpen())
         return Done(KV_OK);
-    // The update code of the last table written would be more precise; the caller reads no
-    // code after Disconnect, so any nonzero code serves.
     // The walk's statement ends before the connection does.
     m_Nodes.Clear();
-    int code = m_Db.Commit(KV_ADVANCED_CODES.update);
+    const int code = m_FailedWrite != KV_OK ? m_FailedWrite : m_Db.Commit(m_CommitFailCode);
+    m_FailedWrite = KV_OK;
     m_Db.Close();
     return Done(code);
 }

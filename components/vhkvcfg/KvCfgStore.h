@@ -1,7 +1,10 @@
 #pragma once
 // The component's main object: the store operations on the SQLite store that the registry names.
-// Connect opens the store; the writes up to Disconnect form one transaction that Disconnect
-// commits. Every call sets the code that GetLastErrorCode reports.
+// Connect opens the store; the reads up to the first write see one committed state; the writes up
+// to Disconnect form one transaction that Disconnect commits. A write that fails rolls the whole
+// bracket back: the later writes of the bracket then fail too (each with its table's update
+// code), and Disconnect answers the first failure's code.
+// Every call sets the code that GetLastErrorCode reports.
 
 #include "components/vhkvcfg/KvDispatchObject.h"
 #include "components/vhkvcfg/KvNodeCursor.h"
@@ -29,7 +32,12 @@ private:
     HRESULT Done(int code);
     // Starts the bracket's transaction, lets the write run, counts it for the fault hook.
     template <class Write> int RunWrite(int failCode, Write write);
+    // Undoes the bracket's writes after a failed one; Disconnect then answers its code.
+    int FailBracket(int code);
     CKvStoreDb m_Db;
+    int m_FailedWrite = 0;
+    // The update code of the table written last: what a failed commit reports.
+    int m_CommitFailCode = 0;
     LONG m_LastError = 0;
     // Declared after the connection, so that its statement is gone before the connection ends.
     CKvNodeCursor m_Nodes;

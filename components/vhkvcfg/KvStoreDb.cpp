@@ -129,11 +129,23 @@ void CKvStoreDb::Close()
 {
     if (m_Db == nullptr)
         return;
-    if (m_Writing)
+    if (m_Writing || m_Reading)
         Rollback();
     m_Statements.clear();
     sqlite3_close_v2(m_Db);
     m_Db = nullptr;
+}
+
+int CKvStoreDb::BeginRead()
+{
+    if (m_Db == nullptr)
+        return KV_ERR_NOT_OPENED;
+    if (m_Reading || m_Writing)
+        return KV_OK;
+    if (!Execute("BEGIN"))
+        return KV_ERR_CANNOT_OPEN;
+    m_Reading = true;
+    return KV_OK;
 }
 
 int CKvStoreDb::BeginWrite(int failCode)
@@ -142,6 +154,8 @@ int CKvStoreDb::BeginWrite(int failCode)
         return KV_ERR_NOT_OPENED;
     if (m_Writing)
         return KV_OK;
+    if (m_Reading)
+        Rollback();
     if (!Execute("BEGIN IMMEDIATE"))
         return failCode;
     m_Writing = true;
@@ -150,6 +164,8 @@ int CKvStoreDb::BeginWrite(int failCode)
 
 int CKvStoreDb::Commit(int failCode)
 {
+    if (m_Reading)
+        Rollback(); // a read transaction has nothing to store
     if (!m_Writing)
         return KV_OK;
     m_Writing = false;
@@ -162,6 +178,7 @@ int CKvStoreDb::Commit(int failCode)
 
 void CKvStoreDb::Rollback()
 {
+    m_Reading = false;
     m_Writing = false;
     if (m_Db != nullptr && !sqlite3_get_autocommit(m_Db))
         Execute("ROLLBACK");

@@ -45,10 +45,15 @@ public:
     bool IsOpen() const { return m_Db != nullptr; }
     sqlite3* GetHandle() const { return m_Db; }
 
-    // Starts the write transaction unless it runs already; failCode when the store stays
-    // locked past the busy timeout or refuses writing.
+    // Starts a read transaction: the reads up to the first write or the commit see one
+    // committed state of the store. 25004 when it cannot start.
+    int BeginRead();
+    // Starts the write transaction unless it runs already (ending a read transaction first, so
+    // that the writes start from the newest state); failCode when the store stays locked past
+    // the busy timeout or refuses writing.
     int BeginWrite(int failCode);
-    // Commits the write transaction, if any; failCode when that fails (then nothing is stored).
+    // Commits the write transaction, if any, or ends the read transaction; failCode when the
+    // write commit fails (then nothing is stored).
     int Commit(int failCode);
     void Rollback();
     // Runs a statement without parameters.
@@ -64,5 +69,6 @@ private:
 
     sqlite3* m_Db = nullptr;
     std::map<std::string, std::unique_ptr<CKvSqlStatement>> m_Statements;
+    bool m_Reading = false;
     bool m_Writing = false;
 };

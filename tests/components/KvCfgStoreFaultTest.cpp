@@ -218,19 +218,30 @@ TEST_F(KvCfgStoreFault, WritesReachOthersOnlyAtDisconnect)
     EXPECT_EQ("new", KvcfgSlot(3));
 }
 
-TEST_F(KvCfgStoreFault, FailedCallsKeepTheEarlierWritesOfTheBracket)
+TEST_F(KvCfgStoreFault, AFailedWriteStoresNothingOfItsBracket)
 {
     MakeStoreAndComponent();
     ASSERT_EQ(0, ConnectCode());
     SetSlotInBracket(1, "first");
+    m_Store->PutWebViewRecord(nullptr);
+    EXPECT_EQ(25001, LastCode()) << "refused before writing: the bracket goes on";
+    SetSlotInBracket(2, "second");
+    EXPECT_EQ(0, LastCode());
     SetSlotInBracket(11, "refused");
     EXPECT_EQ(25196, LastCode());
-    m_Store->PutWebViewRecord(nullptr);
-    EXPECT_EQ(25001, LastCode());
-    SetSlotInBracket(2, "after");
+    SetSlotInBracket(3, "after");
+    EXPECT_EQ(25196, LastCode()) << "the bracket stores nothing more";
     m_Store->Disconnect();
-    EXPECT_EQ("first", KvcfgSlot(1));
-    EXPECT_EQ("after", KvcfgSlot(2));
+    EXPECT_EQ(25196, LastCode());
+    for (int slot : {1, 2, 3})
+        EXPECT_EQ("", KvcfgSlot(slot)) << slot;
+
+    // The next bracket starts afresh.
+    ASSERT_EQ(0, ConnectCode());
+    SetSlotInBracket(1, "again");
+    m_Store->Disconnect();
+    EXPECT_EQ(0, LastCode());
+    EXPECT_EQ("again", KvcfgSlot(1));
 }
 
 TEST_F(KvCfgStoreFault, ReleaseWithoutDisconnectStoresNothing)

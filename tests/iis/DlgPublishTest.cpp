@@ -240,6 +240,12 @@ TEST_F(DlgPublishTest, OkChecksUrlAndPage)
         {"http://a", "  ", "Invalid HTML page: ''."},
         {"HTTPS://Web01/", "index.html", nullptr},
         {"  http://host:81/kv  ", " main.htm ", nullptr},
+        // What the stored Web Access settings could not carry back.
+        {"http://srv/page;", "index.html",
+         "Invalid URL: 'http://srv/page;'. It cannot end with ';'."},
+        {"http://srv/a;;b", "index.html", "Invalid URL: 'http://srv/a;;b'. It cannot hold ';;'."},
+        {"http://srv/", "a;;b.htm", "Invalid HTML page: 'a;;b.htm'. It cannot hold ';;'."},
+        {"http://srv/a;b", "page;", nullptr},
     };
     for (const OkCase& c : cases)
     {

@@ -1,6 +1,6 @@
 // A save killed after any of its component writes leaves a store that opens and holds the old
-// records with the old slots, the new records with the old slots, or both new: the records and
-// the slots are two brackets, each committed whole or not at all.
+// records with the old slots or both new: the records and the slots are one bracket, committed
+// whole or not at all.
 
 #include "tests/store/KvCfgStoreFixture.h"
 #include "webaccess/KvWebView20.h"
@@ -128,7 +128,6 @@ TEST_F(KvCfgCrashTest, StoreHoldsAWholeStateAfterAKillAtEveryWrite)
         EPart slots = SlotsPart(now.slots);
         SCOPED_TRACE(std::string("records ") + PartName(records) + ", slots " + PartName(slots));
         int rank = records == EPart::Old && slots == EPart::Old   ? 1
-                   : records == EPart::New && slots == EPart::Old ? 2
                    : records == EPart::New && slots == EPart::New ? 3
                                                                   : 0;
         ASSERT_NE(0, rank);
@@ -138,6 +137,6 @@ TEST_F(KvCfgCrashTest, StoreHoldsAWholeStateAfterAKillAtEveryWrite)
         ranksSeen.insert(rank);
     }
     EXPECT_TRUE(completed);
-    // Kills fell inside both brackets.
-    EXPECT_EQ((std::set<int>{1, 2, 3}), ranksSeen);
+    // Kills fell inside the bracket and after it.
+    EXPECT_EQ((std::set<int>{1, 3}), ranksSeen);
 }

@@ -83,8 +83,8 @@ TEST_F(KvCfgWebViewsFakeTest, LoadFailsAtARecordWithoutObject)
 
 TEST_F(KvCfgWebViewsFakeTest, LoadWithFailingConnectKeepsTheResetValues)
 {
-    // The first bracket reads the slots, the second the records.
-    m_Fake->FailAt("Connect", 2, 25004);
+    // One bracket reads the slots and the records.
+    m_Fake->FailAt("Connect", 1, 25004);
     CKvWebView20Settings settings;
     settings.URL.Assign("stale");
     EXPECT_EQ(25004, m_Cfg.LoadWebViews(settings));
@@ -94,15 +94,17 @@ TEST_F(KvCfgWebViewsFakeTest, LoadWithFailingConnectKeepsTheResetValues)
     EXPECT_EQ(0, m_Fake->CountCalls("GetWebViewRecord"));
 }
 
-TEST_F(KvCfgWebViewsFakeTest, LoadAfterAFailedSlotReadShowsTheDefaults)
+TEST_F(KvCfgWebViewsFakeTest, LoadFailsWhenTheSlotsCannotBeRead)
 {
+    // Defaults shown as if stored would be saved over the real settings.
     m_Fake->FailAt("GetAdvancedSetting", 2, 25195);
     CKvWebView20Settings settings;
-    EXPECT_EQ(0, m_Cfg.LoadWebViews(settings));
+    EXPECT_EQ(25195, m_Cfg.LoadWebViews(settings));
     EXPECT_EQ(0, settings.Enabled);
-    EXPECT_EQ(5, settings.RefreshSecs);
+    EXPECT_EQ(0, settings.RefreshSecs);
     EXPECT_STREQ("", settings.URL);
-    EXPECT_EQ(128, settings.WebViews.GetCount());
+    EXPECT_EQ(0, m_Fake->CountCalls("GetWebViewRecord"));
+    EXPECT_EQ("Disconnect", m_Fake->GetOperations().back());
 }
 
 TEST_F(KvCfgWebViewsFakeTest, SaveOfMoreThan128WebViewsWritesNothing)
@@ -132,8 +134,9 @@ TEST_F(KvCfgWebViewsFakeTest, FailingRecordStopsTheSave)
     {
         const char* operation;
         LONG code;
+        int puts; // a record that cannot be handed out stops the save before any write
     };
-    for (const Case& c : {Case{"GetWebViewRecord", 25145}, Case{"PutWebViewRecord", 25147}})
+    for (const Case& c : {Case{"GetWebViewRecord", 25145, 0}, Case{"PutWebViewRecord", 25147, 2}})
     {
         SCOPED_TRACE(c.operation);
         SetUp();
@@ -142,7 +145,7 @@ TEST_F(KvCfgWebViewsFakeTest, FailingRecordStopsTheSave)
         CKvWebView20Settings settings;
         MakeNewSettings(settings);
         EXPECT_EQ(c.code, m_Cfg.SaveWebViews(settings));
-        EXPECT_EQ("new 0", m_Fake->WebView(0).name);
+        EXPECT_EQ(c.puts, m_Fake->CountCalls("PutWebViewRecord"));
         EXPECT_TRUE(HoldsOldRecordsFrom(1));
         EXPECT_TRUE(SlotsUntouched());
         EXPECT_FALSE(ControlFileExists());
@@ -156,15 +159,15 @@ TEST_F(KvCfgWebViewsFakeTest, RecordWithoutObjectStopsTheSave)
     CKvWebView20Settings settings;
     MakeNewSettings(settings);
     EXPECT_EQ(25001, m_Cfg.SaveWebViews(settings));
-    EXPECT_EQ("new 1", m_Fake->WebView(1).name);
-    EXPECT_TRUE(HoldsOldRecordsFrom(2));
+    EXPECT_EQ(0, m_Fake->CountCalls("PutWebViewRecord"));
+    EXPECT_TRUE(HoldsOldRecordsFrom(0));
     EXPECT_TRUE(SlotsUntouched());
 }
 
 TEST_F(KvCfgWebViewsFakeTest, FailingConnectWritesNothing)
 {
-    // The first bracket reads the slots, the second writes the records.
-    m_Fake->FailAt("Connect", 2, 25004);
+    // One bracket reads the slots and writes the records and the slots.
+    m_Fake->FailAt("Connect", 1, 25004);
     CKvWebView20Settings settings;
     MakeNewSettings(settings);
     EXPECT_EQ(25004, m_Cfg.SaveWebViews(settings));
@@ -208,13 +211,13 @@ TEST_F(KvCfgWebViewsFakeTest, SlotsFollowOnlyAfterEveryRecord)
     EXPECT_NE(std::string::npos, ReadControlFile().find("GlobalSettings="));
 }
 
-TEST_F(KvCfgWebViewsFakeTest, FailedSlotWriteAfterTheRecordsIsReported)
+TEST_F(KvCfgWebViewsFakeTest, AFailedSlotWriteFailsTheSaveAndTellsTheEngineNothing)
 {
     m_Fake->FailAt("SetAdvancedSetting", 10, 25196);
     CKvWebView20Settings settings;
     MakeNewSettings(settings);
     EXPECT_EQ(25196, m_Cfg.SaveWebViews(settings));
-    EXPECT_EQ("new 2", m_Fake->WebView(2).name);
-    // The records changed, so the engine is told even though slot 10 was not written.
-    EXPECT_TRUE(ControlFileExists());
+    // The component stores nothing of a bracket with a failed write: there is no change to tell.
+    EXPECT_FALSE(ControlFileExists());
+    EXPECT_EQ("Disconnect", m_Fake->GetOperations().back());
 }

@@ -205,6 +205,26 @@ TEST_F(KvCfgWebViewsStoreTest, SaveWritesTheWebAccessSlotAndKeepsTheOthers)
     EXPECT_NE(std::string::npos, ReadFile(ControlFilePath()).find("GlobalSettings="));
 }
 
+TEST_F(KvCfgWebViewsStoreTest, SemicolonsThatTheSlotCarriesRoundTrip)
+{
+    const struct
+    {
+        const char* url;
+        const char* page;
+    } cases[] = {{"http://srv/a;b", "index.html"}, {"http://srv/;x", "page;"}};
+    for (const auto& c : cases)
+    {
+        CKvWebView20Settings settings;
+        settings.URL.Assign(c.url);
+        settings.DefHtmlFile.Assign(c.page);
+        ASSERT_EQ(0, m_Cfg.SaveWebViews(settings)) << c.url;
+        CKvWebView20Settings loaded;
+        ASSERT_EQ(0, m_Cfg.LoadWebViews(loaded)) << c.url;
+        EXPECT_STREQ(c.url, loaded.URL) << c.url;
+        EXPECT_STREQ(c.page, loaded.DefHtmlFile) << c.url;
+    }
+}
+
 TEST_F(KvCfgWebViewsStoreTest, AllRecordsHoldWebViewsAnd129AreRefused)
 {
     CKvWebView20Settings settings;

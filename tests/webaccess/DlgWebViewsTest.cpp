@@ -739,13 +739,17 @@ TEST_F(DlgWebViewsTest, WebViewsOrTreeNotLoadedShowTheCodeAndCloseWritesNothing)
     struct Case
     {
         const char* table;
+        const char* rows;
         LONG code;
-    } cases[] = {{"Tree", 25061}, {"WebViews20", 25146}};
+    } cases[] = {{"Tree", "", 25061},
+                 {"WebViews20", "", 25146},
+                 // A settings slot that cannot be read is shown at start, not only at Close.
+                 {"AdvancedSettings", " WHERE Slot = 4", 25195}};
     for (const Case& c : cases)
     {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(m_store.GetStorePath().c_str(), &db), SQLITE_OK);
-        std::string emptyTable = std::string("DELETE FROM ") + c.table;
+        std::string emptyTable = std::string("DELETE FROM ") + c.table + c.rows;
         EXPECT_EQ(sqlite3_exec(db, emptyTable.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
             << c.table;
         sqlite3_close(db);
