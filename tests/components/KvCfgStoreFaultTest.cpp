@@ -3,6 +3,7 @@
 
 #include "tests/components/ComponentTestBase.h"
 
+#include <filesystem>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -178,6 +179,14 @@ TEST_F(KvCfgStoreFault, StoreWithoutWriteAccessGives25201)
     MakeStoreAndComponent();
     for (const char* hive : {"HKCU", "HKCR", "HKLM"})
         chmod(m_Fixture.GetRoots().GetHivePath(hive).c_str(), 0644);
+    // The probe and the component it loads, where the account can reach them wherever the
+    // build folder lies.
+    const std::string bin = m_Fixture.GetRoots().GetSystemRoot() + "/bin";
+    std::filesystem::create_directories(bin);
+    for (const char* file : {"kvstore_probe", "VhKvCfg.dll"})
+        std::filesystem::copy_file(CStoreFixture::GetBinDir() + "/" + file, bin + "/" + file);
+    ASSERT_TRUE(m_Fixture.RegisterComponent(bin + "/VhKvCfg.dll"));
+    chmod(m_Fixture.GetRoots().GetHivePath("HKCR").c_str(), 0644);
     std::string folder = m_Fixture.GetDataFolder();
     struct SCase
     {
@@ -196,9 +205,8 @@ TEST_F(KvCfgStoreFault, StoreWithoutWriteAccessGives25201)
         chmod((folder + "/Configuration").c_str(), c.folderMode);
         chmod(m_Fixture.GetStorePath().c_str(), c.fileMode);
         SProgramRun run = CStoreFixture::RunProgram(
-            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-             CStoreFixture::GetBinDir() + "/kvstore_probe", "connect", "set-slot", "1", "x",
-             "disconnect"});
+            {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", bin + "/kvstore_probe",
+             "connect", "set-slot", "1", "x", "disconnect"});
         EXPECT_EQ(0, run.exitCode) << c.label << run.err;
         EXPECT_EQ("connect=25201\nset-slot=25005\ndisconnect=0\n", run.out) << c.label;
         EXPECT_EQ(before, ReadFile(m_Fixture.GetStorePath())) << c.label;
