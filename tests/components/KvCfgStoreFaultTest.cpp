@@ -3,8 +3,12 @@
 
 #include "tests/components/ComponentTestBase.h"
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace
@@ -33,6 +37,31 @@ public:
 
 private:
     sqlite3* m_Db = nullptr;
+};
+
+// Lets no file of the process grow past a few bytes for one scope, so that the commit's write
+// fails as on a full disk.
+class CFileSizeLimit
+{
+public:
+    CFileSizeLimit()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_Old);
+        m_OldHandler = signal(SIGXFSZ, SIG_IGN);
+        const rlimit tiny = {1024, m_Old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~CFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_Old);
+        signal(SIGXFSZ, m_OldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    rlimit m_Old{};
+    void (*m_OldHandler)(int) = nullptr;
 };
 } // namespace
 
@@ -211,6 +240,52 @@ TEST_F(KvCfgStoreFault, StoreWithoutWriteAccessGives25201)
         EXPECT_EQ("connect=25201\nset-slot=25005\ndisconnect=0\n", run.out) << c.label;
         EXPECT_EQ(before, ReadFile(m_Fixture.GetStorePath())) << c.label;
     }
+}
+
+TEST_F(KvCfgStoreFault, AFailedCommitNamesTheTableWrittenLast)
+{
+    MakeStoreAndComponent();
+    // Two folders whose stored parents the tree text contradicts: the parents update writes.
+    const std::string nodes = m_Fixture.GetRoots().GetSystemRoot() + "/nodes.txt";
+    std::ofstream(nodes) << "id=1 kind=1 name=Root parent=0\nid=2 kind=1 name=A parent=1\n"
+                            "id=3 kind=1 name=B parent=1\n";
+    ASSERT_EQ(0, m_Fixture.RunKvcfg({"import", nodes}).exitCode);
+    ASSERT_EQ(0, m_Fixture.RunKvcfg({"set-tree", "1=3;3=2"}).exitCode);
+    const std::string treeBefore = m_Fixture.RunKvcfg({"dump-nodes"}).out;
+    struct SCase
+    {
+        const char* label;
+        std::function<void()> write;
+        LONG code;
+    };
+    const SCase cases[] = {
+        {"a slot", [this] { SetSlotInBracket(3, "lost"); }, 25196},
+        {"a Web View record",
+         [this]
+         {
+             CComVariant record;
+             m_Store->GetWebViewRecord(0, record.Receive());
+             auto* webView = record.GetDispatch<IKvWebViewRecord>();
+             webView->put_Name(CComBstr::FromUtf8("lost").Get());
+             m_Store->PutWebViewRecord(&record.Get());
+         },
+         25147},
+        {"the parents", [this] { m_Store->UpdateParents(); }, 25022},
+    };
+    for (const SCase& c : cases)
+    {
+        ASSERT_EQ(0, ConnectCode()) << c.label;
+        c.write();
+        ASSERT_EQ(0, LastCode()) << c.label;
+        {
+            const CFileSizeLimit full;
+            m_Store->Disconnect();
+        }
+        EXPECT_EQ(c.code, LastCode()) << c.label;
+    }
+    EXPECT_EQ("", KvcfgSlot(3));
+    EXPECT_EQ(std::string::npos, WebViewName(0).find("lost"));
+    EXPECT_EQ(treeBefore, m_Fixture.RunKvcfg({"dump-nodes"}).out);
 }
 
 TEST_F(KvCfgStoreFault, WritesReachOthersOnlyAtDisconnect)
