@@ -132,6 +132,17 @@ LONG CKvCfg::DisconnectStore()
     return GetStoreError();
 }
 
+LONG CKvCfg::FinishWrites(LONG code)
+{
+    // The writes reach the store when the bracket ends; a failed commit is a failed write.
+    const LONG commitCode = DisconnectStore();
+    if (code == 0)
+        code = commitCode;
+    if (code == 0)
+        m_Ipc->NotifyConfigChanged();
+    return code;
+}
+
 CVhcString& CKvCfg::TakeStoreText(BSTR& text, CVhcString& result)
 {
     result.Assign(CComBstr::ToUtf8(text).c_str());

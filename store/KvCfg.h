@@ -95,6 +95,9 @@ private:
     LONG GetStoreError();
     // Ends the bracket; the answer is the code of the commit of the bracket's writes.
     LONG DisconnectStore();
+    // Ends a bracket of writes that ended with code: the commit's code when the writes
+    // succeeded; the engine is told when the bracket was stored.
+    LONG FinishWrites(LONG code);
     LONG ReadSlotTexts(CVhcString* slotTexts);
     // Inside a bracket: the slots up to the Web Access slot (or the one before it).
     LONG WriteSlots(const CKvAdvancedSettings& record, int writeWebAccess);

@@ -41,13 +41,7 @@ LONG CKvCfg::WriteAdvancedSettings(const CKvAdvancedSettings& record, int writeW
     LONG code = ConnectStore();
     if (code == 0)
         code = WriteSlots(record, writeWebAccess);
-    // The writes reach the store when the bracket ends; a failed commit is a failed write.
-    const LONG commitCode = DisconnectStore();
-    if (code == 0)
-        code = commitCode;
-    if (code == 0)
-        m_Ipc->NotifyConfigChanged();
-    return code;
+    return FinishWrites(code);
 }
 
 LONG CKvCfg::WriteSlots(const CKvAdvancedSettings& record, int writeWebAccess)

@@ -214,12 +214,7 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
         settings.WebAccessDefHtmlFile.Assign(record.DefHtmlFile);
         code = WriteSlots(settings, 1);
     }
-    const LONG commitCode = DisconnectStore();
-    if (code == 0)
-        code = commitCode;
-    if (code == 0)
-        m_Ipc->NotifyConfigChanged();
-    return code;
+    return FinishWrites(code);
 }
 
 LONG CKvCfg::GetWebViewRecords(const CKvWebView20Settings& record,
