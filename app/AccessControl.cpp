@@ -1,7 +1,7 @@
 #include "app/AccessControl.h"
 
 #include "app/AccessRights.h"
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 #include "common/SysHelpers.h"
 #include "store/KvAdvAdminSettings.h"
 #include "store/KvCfgSingleAdministrator.h"

@@ -1,6 +1,6 @@
 #include "app/KvSecWrapper.h"
 
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 
 CKvSecWrapper::CKvSecWrapper() : CVhcBase("CKvSecWrapper") {}
 

@@ -3,6 +3,7 @@
 #include "app/AccessControl.h"
 #include "app/KvSecWrapper.h"
 #include "common/ErrorText.h"
+#include "model/KvCatalogueSummaries.h"
 #include "platform/ui/FailAllocation.h"
 #include "platform/ui/UiMessageBox.h"
 #include "resources/Resources.h"
@@ -22,6 +23,7 @@ constexpr int ACCOUNT_NAME_SIZE = 511;
 
 CVhWeb20CfgApp::CVhWeb20CfgApp()
 {
+    RegisterResourceTables();
     if (!IsAllocationFailing("CKvCfg"))
         m_Cfg.reset(new (std::nothrow) CKvCfg("CKvCfg"));
 }
@@ -93,6 +95,18 @@ CVhcString& CVhWeb20CfgApp::ReadAccountName(CVhcString& result)
     }
     buffer[ACCOUNT_NAME_BUFFER - 1] = '\0';
     return result.Assign(buffer);
+}
+
+CVhcString& CVhWeb20CfgApp::SummarizeCheckTypes(CVhcListNum& checkTypes, LONG maxNames,
+                                                CVhcString& result)
+{
+    return SummarizeCheckTypeNames(checkTypes, maxNames, result);
+}
+
+CVhcString& CVhWeb20CfgApp::SummarizeResults(CVhcListNum& results, LONG maxNames,
+                                             CVhcString& result)
+{
+    return SummarizeResultNames(results, maxNames, result);
 }
 
 CVhWeb20CfgApp* GetVhWeb20CfgApp()

@@ -5,6 +5,7 @@
 
 #include "app/AccessRights.h"
 #include "platform/ui/UiApp.h"
+#include "webaccess/IWebAccessHost.h"
 
 #include <memory>
 
@@ -17,7 +18,7 @@ constexpr const char* VH_APP_NAME = "Varnholt Web Access Configuration";
 constexpr const char* VH_NO_ACCESS_MESSAGE =
     "You do not have access to the Varnholt Kestravue configuration.";
 
-class CVhWeb20CfgApp : public CUiApp
+class CVhWeb20CfgApp : public CUiApp, public IWebAccessHost
 {
 public:
     // The connection object is named "CKvCfg"; it is null when its allocation failed.
@@ -35,9 +36,11 @@ public:
     AccessRights& GetAccessRights() { return m_AccessRights; }
     CKvCfg* GetConfiguration() const { return m_Cfg.get(); }
 
-    // Summary texts of the filter dialogs (app/VhWeb20CfgAppSummaries.cpp):
-    CVhcString& SummarizeCheckTypes(CVhcListNum& checkTypes, LONG maxNames, CVhcString& result);
-    CVhcString& SummarizeResults(CVhcListNum& results, LONG maxNames, CVhcString& result);
+    // What the dialogs ask of the application:
+    int MayEdit() const override { return m_AccessRights.MayEdit(); }
+    CVhcString& SummarizeCheckTypes(CVhcListNum& checkTypes, LONG maxNames,
+                                    CVhcString& result) override;
+    CVhcString& SummarizeResults(CVhcListNum& results, LONG maxNames, CVhcString& result) override;
 
 private:
     // Steps 4 to 7 of the start: 0 when the main dialog may run, else the message to show.

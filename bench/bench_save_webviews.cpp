@@ -6,9 +6,9 @@
 #include "platform/Process.h"
 #include "platform/Registry.h"
 #include "store/KvCfg.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Filter.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

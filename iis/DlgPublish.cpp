@@ -1,7 +1,7 @@
 #include "iis/DlgPublish.h"
 
+#include "common/VhcDataExchange.h"
 #include "iis/KvIisCtrlApp.h"
-#include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiMessageBox.h"
 #include "platform/ui/UiWaitCursor.h"

@@ -1,6 +1,6 @@
 #include "iis/KvIisCtrlApp.h"
 
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 #include "common/SysHelpers.h"
 #include "iis/VhcIISCfgSite.h"
 #include "platform/Clock.h"

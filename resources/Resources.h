@@ -12,3 +12,5 @@ const UiDialogTemplate* FindDialogTemplate(int id);
 const char* GetResourceString(int id);
 // The icon resource with this id, or null.
 const UiIconResource* FindIconResource(int id);
+// Hands the tables to the dialog framework; the program does it at start-up.
+void RegisterResourceTables();

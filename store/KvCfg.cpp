@@ -1,6 +1,6 @@
 #include "store/KvCfg.h"
 
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 #include "common/SysHelpers.h"
 #include "platform/ComBstr.h"
 #include "platform/ComVariant.h"

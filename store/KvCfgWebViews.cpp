@@ -7,9 +7,9 @@
 #include "platform/ComVariant.h"
 #include "store/KvAdvancedSettings.h"
 #include "store/KvIPC.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Filter.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
 
 namespace
 {

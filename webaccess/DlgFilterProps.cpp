@@ -1,12 +1,12 @@
 #include "webaccess/DlgFilterProps.h"
 
-#include "app/ProductLocations.h"
-#include "app/VhWeb20CfgApp.h"
-#include "platform/ui/UiDataExchange.h"
+#include "common/ProductLocations.h"
+#include "common/VhcDataExchange.h"
 #include "platform/ui/UiMessageBox.h"
 #include "resources/resource.h"
 #include "webaccess/DlgSelectCheckTypesEx.h"
 #include "webaccess/DlgSelectResults.h"
+#include "webaccess/IWebAccessHost.h"
 
 namespace
 {
@@ -29,7 +29,7 @@ CDlgFilterProps::CDlgFilterProps(CUiDialog* parent, const char* webViewName, LON
     m_filter.CopyFrom(filter);
     m_webViewText.Format("%s (based on Folder #%ld)", webViewName, static_cast<long>(folderId));
     m_filterName = m_filter.Name;
-    CVhWeb20CfgApp* app = GetVhWeb20CfgApp();
+    IWebAccessHost* app = GetWebAccessHost();
     app->SummarizeResults(m_filter.Results, kNamesAtStart, m_resultsSummary);
     app->SummarizeCheckTypes(m_filter.CheckTypes, kNamesAtStart, m_checkTypesSummary);
     OnCommand(IDC_SELECT_RESULTS, [this] { OnSelectResults(); });
@@ -61,7 +61,7 @@ void CDlgFilterProps::OnSelectResults()
     if (dialog.DoModal() != IDOK)
         return;
     m_filter.Results.CopyFrom(dialog.GetSelection());
-    GetVhWeb20CfgApp()->SummarizeResults(m_filter.Results, kNamesAfterSelection, m_resultsSummary);
+    GetWebAccessHost()->SummarizeResults(m_filter.Results, kNamesAfterSelection, m_resultsSummary);
     UpdateData(FALSE);
 }
 
@@ -72,7 +72,7 @@ void CDlgFilterProps::OnSelectCheckTypes()
     if (dialog.DoModal() != IDOK)
         return;
     m_filter.CheckTypes.CopyFrom(dialog.GetSelection());
-    GetVhWeb20CfgApp()->SummarizeCheckTypes(m_filter.CheckTypes, kNamesAfterSelection,
+    GetWebAccessHost()->SummarizeCheckTypes(m_filter.CheckTypes, kNamesAfterSelection,
                                             m_checkTypesSummary);
     UpdateData(FALSE);
 }

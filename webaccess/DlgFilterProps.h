@@ -9,7 +9,7 @@
 #include "common/VhcHyperLink.h"
 #include "common/VhcString.h"
 #include "platform/ui/UiDialog.h"
-#include "webaccess/KvWebView20Filter.h"
+#include "store/KvWebView20Filter.h"
 
 class CDlgFilterProps : public CUiDialog
 {

@@ -1,6 +1,6 @@
 #include "webaccess/DlgSelectNumbers.h"
 
-#include "platform/ui/UiDataExchange.h"
+#include "common/VhcDataExchange.h"
 #include "platform/ui/UiListView.h"
 #include "resources/resource.h"
 

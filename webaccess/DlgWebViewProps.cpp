@@ -1,16 +1,16 @@
 #include "webaccess/DlgWebViewProps.h"
 
-#include "app/ProductLocations.h"
-#include "app/VhWeb20CfgApp.h"
+#include "common/ProductLocations.h"
+#include "common/VhcDataExchange.h"
 #include "model/FolderListItem.h"
 #include "platform/ui/UiComboBox.h"
-#include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiMessageBox.h"
 #include "resources/Resources.h"
 #include "resources/resource.h"
+#include "store/KvWebView20Filter.h"
 #include "webaccess/DlgFilterProps.h"
-#include "webaccess/KvWebView20Filter.h"
+#include "webaccess/IWebAccessHost.h"
 
 #include <algorithm>
 #include <utility>
@@ -348,7 +348,7 @@ void CDlgWebViewProps::DrawFilterRows(int selectRow)
 {
     UpdateData(TRUE);
     CUiListView& list = FilterList();
-    CVhWeb20CfgApp* app = GetVhWeb20CfgApp();
+    IWebAccessHost* app = GetWebAccessHost();
     CVhcString text;
     for (int row = 0; row < list.GetItemCount(); ++row)
     {

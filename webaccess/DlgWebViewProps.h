@@ -14,7 +14,7 @@
 #include "common/VhcString.h"
 #include "model/FolderList.h"
 #include "platform/ui/UiDialog.h"
-#include "webaccess/KvWebView20.h"
+#include "store/KvWebView20.h"
 
 #include <memory>
 #include <vector>

@@ -1,21 +1,21 @@
 #include "webaccess/DlgWebViews.h"
 
-#include "app/ProductLocations.h"
-#include "app/VhWeb20CfgApp.h"
 #include "common/ErrorText.h"
+#include "common/ProductLocations.h"
+#include "common/VhcDataExchange.h"
 #include "common/VhcIIS.h"
 #include "common/VhcListNum.h"
 #include "iis/DlgPublish.h"
 #include "model/KvNode.h"
-#include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiMessageBox.h"
 #include "resources/Resources.h"
 #include "resources/resource.h"
 #include "store/KvCfg.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Settings.h"
 #include "webaccess/DlgWebViewProps.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "webaccess/IWebAccessHost.h"
 
 #include <algorithm>
 #include <new>
@@ -63,8 +63,8 @@ struct SLinkColours
 
 int MayEdit()
 {
-    CVhWeb20CfgApp* app = GetVhWeb20CfgApp();
-    return app ? app->GetAccessRights().MayEdit() : 0;
+    IWebAccessHost* app = GetWebAccessHost();
+    return app ? app->MayEdit() : 0;
 }
 
 CVhcString& FormatFilterCount(int count, CVhcString& result)

@@ -1,6 +1,5 @@
 #include "platform/ui/UiDataExchange.h"
 
-#include "common/VhcString.h"
 #include "platform/ui/UiComboBox.h"
 #include "platform/ui/UiDialog.h"
 #include "platform/ui/UiDialogWindow.h"
@@ -81,14 +80,6 @@ void DDX_Text(CUiDataExchange& dx, int id, std::string& value)
     else if (!IsComboBox(dialog, id) ||
              dialog.GetComboBox(id).SelectString(value.c_str()) == CB_ERR)
         dialog.SetItemText(id, value.c_str());
-}
-
-void DDX_Text(CUiDataExchange& dx, int id, CVhcString& value)
-{
-    std::string text = value.GetText();
-    DDX_Text(dx, id, text);
-    if (dx.IsSaving() && !dx.HasFailed())
-        value = CVhcString(text.c_str());
 }
 
 void DDX_Text(CUiDataExchange& dx, int id, LONG& value)

@@ -9,7 +9,6 @@
 
 class CUiDialog;
 class CUiStatic;
-class CVhcString;
 
 class CUiDataExchange
 {
@@ -31,7 +30,6 @@ private:
 
 // Text of an edit, static or combo box. Showing a text in a combo box with an edit field selects
 // the first choice that begins with it (ignoring case), else it only sets the edit text.
-void DDX_Text(CUiDataExchange& dx, int id, CVhcString& value);
 void DDX_Text(CUiDataExchange& dx, int id, std::string& value);
 // Whole numbers: blanks around allowed, '-' only for signed; anything else and numbers outside
 // 32 bits are refused ("Please enter an integer." / "Please enter a positive integer.").

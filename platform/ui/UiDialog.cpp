@@ -1,15 +1,14 @@
 #include "platform/ui/UiDialog.h"
 
-#include "common/VhcString.h"
 #include "platform/ui/UiComboBox.h"
 #include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiDialogWindow.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiQt.h"
+#include "platform/ui/UiResourceTables.h"
 #include "platform/ui/UiStatic.h"
 #include "platform/ui/UiStaticLabel.h"
 #include "platform/ui/UiTestDriver.h"
-#include "resources/Resources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +30,7 @@ namespace
 } // namespace
 
 CUiDialog::CUiDialog(int templateId, CUiDialog* parent)
-    : m_template(FindDialogTemplate(templateId)), m_parent(parent)
+    : m_template(FindUiDialogTemplate(templateId)), m_parent(parent)
 {
 }
 
@@ -224,12 +223,6 @@ std::string CUiDialog::GetItemText(int id) const
     if (auto* group = qobject_cast<QGroupBox*>(widget))
         return group->title().toStdString();
     return "";
-}
-
-CVhcString& CUiDialog::GetItemText(int id, CVhcString& result) const
-{
-    result = CVhcString(GetItemText(id).c_str());
-    return result;
 }
 
 void CUiDialog::SetItemInt(int id, LONG value, BOOL isSigned)

@@ -30,7 +30,6 @@ class CUiDataExchange;
 class CUiDialogWindow;
 class CUiListView;
 class CUiStatic;
-class CVhcString;
 
 class CUiDialog
 {
@@ -70,7 +69,6 @@ public:
     // Control access by id.
     void SetItemText(int id, const char* text);
     std::string GetItemText(int id) const;
-    CVhcString& GetItemText(int id, CVhcString& result) const;
     void SetItemInt(int id, LONG value, BOOL isSigned = TRUE);
     void CheckItem(int id, int state);
     int IsItemChecked(int id) const;

@@ -1,6 +1,6 @@
 #include "platform/ui/UiQt.h"
 
-#include "resources/Resources.h"
+#include "platform/ui/UiResourceTables.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -52,7 +52,7 @@ QIcon GetStockIcon(UiStockIcon image)
 
 QIcon GetResourceIcon(int iconId)
 {
-    const UiIconResource* icon = FindIconResource(iconId);
+    const UiIconResource* icon = FindUiIcon(iconId);
     return icon ? GetStockIcon(icon->image) : QIcon();
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/UiDialog.h"
 #include "platform/ui/UiDialogWindow.h"
-#include "resources/Resources.h"
+#include "platform/ui/UiResourceTables.h"
 
 #include <QPixmap>
 
@@ -14,7 +14,7 @@ bool RenderDialogToPng(const CUiDialog& dialog, const char* pngPath)
 
 bool RenderTemplateToPng(int templateId, const char* pngPath)
 {
-    const UiDialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+    const UiDialogTemplate* dialogTemplate = FindUiDialogTemplate(templateId);
     if (!dialogTemplate)
         return false;
     CUiDialog owner(*dialogTemplate);

@@ -2,7 +2,7 @@
 // stop box with the application's name as caption and no dialog; an admitted user gets the
 // main dialog and no box.
 
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 #include "app/VhWeb20CfgApp.h"
 #include "common/ErrorText.h"
 #include "common/SysHelpers.h"

@@ -5,8 +5,8 @@
 #include "components/vhkvcfg/KvNodeFields.h"
 #include "model/KvNode.h"
 #include "tests/store/KvCfgStoreFixture.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Settings.h"
 
 #include <sqlite3.h>
 

@@ -3,8 +3,8 @@
 // whole or not at all.
 
 #include "tests/store/KvCfgStoreFixture.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Settings.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // Web Access slot.
 
 #include "tests/store/KvCfgStoreFixture.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Filter.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
 
 #include <sqlite3.h>
 

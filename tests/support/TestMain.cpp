@@ -1,5 +1,7 @@
 // The test programs' main(): a skipped test fails the run, so that a missing tool or an
 // unmet precondition can never pass unnoticed.
+#include "resources/Resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +57,8 @@ private:
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // Dialogs of the tests run without the application's start-up.
+    RegisterResourceTables();
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
     if (printer != nullptr)

@@ -2,9 +2,9 @@
 // A small dialog of the tests' own, with one control of every kind, that logs what its
 // handlers see. Tests choose extra behaviour through the hooks.
 
+#include "common/VhcDataExchange.h"
 #include "common/VhcString.h"
 #include "platform/ui/UiComboBox.h"
-#include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiDialog.h"
 #include "platform/ui/UiListView.h"
 

@@ -3,7 +3,7 @@
 #include "DlgWebViewPropsFixture.h"
 
 #include "webaccess/DlgFilterProps.h"
-#include "webaccess/KvWebView20Filter.h"
+#include "store/KvWebView20Filter.h"
 
 namespace
 {

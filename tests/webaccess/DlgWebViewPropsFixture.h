@@ -5,7 +5,7 @@
 
 #include "tests/support/TempRoots.h"
 
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 #include "app/VhWeb20CfgApp.h"
 #include "model/KvNode.h"
 #include "platform/ui/UiDrivenDialog.h"

@@ -3,8 +3,8 @@
 #include "DlgWebViewPropsFixture.h"
 
 #include "webaccess/DlgWebViewProps.h"
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Filter.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Filter.h"
 
 namespace
 {

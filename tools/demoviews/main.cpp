@@ -4,7 +4,7 @@
 #include "common/ErrorText.h"
 #include "store/KvCfg.h"
 #include "tools/demoviews/DemoViewsFile.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20Settings.h"
 
 #include <cstdio>
 

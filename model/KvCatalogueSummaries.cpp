@@ -1,8 +1,5 @@
-// The one-line summaries of a filter's check types and result states.
-#include "app/VhWeb20CfgApp.h"
+#include "model/KvCatalogueSummaries.h"
 
-#include "common/VhcListNum.h"
-#include "common/VhcString.h"
 #include "model/KvCatalogueNames.h"
 
 namespace
@@ -40,14 +37,12 @@ CVhcString& Summarize(CVhcListNum& numbers, LONG maxNames, const char* allText, 
 }
 } // namespace
 
-CVhcString& CVhWeb20CfgApp::SummarizeCheckTypes(CVhcListNum& checkTypes, LONG maxNames,
-                                                CVhcString& result)
+CVhcString& SummarizeCheckTypeNames(CVhcListNum& checkTypes, LONG maxNames, CVhcString& result)
 {
     return Summarize(checkTypes, maxNames, "All Types", GetCheckTypeName, result);
 }
 
-CVhcString& CVhWeb20CfgApp::SummarizeResults(CVhcListNum& results, LONG maxNames,
-                                             CVhcString& result)
+CVhcString& SummarizeResultNames(CVhcListNum& results, LONG maxNames, CVhcString& result)
 {
     return Summarize(results, maxNames, "All Results", NameOfResult, result);
 }

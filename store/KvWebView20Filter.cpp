@@ -1,4 +1,4 @@
-#include "webaccess/KvWebView20Filter.h"
+#include "store/KvWebView20Filter.h"
 
 #include <new>
 

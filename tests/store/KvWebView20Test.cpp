@@ -1,8 +1,8 @@
 // The Web Access model: identity and order of Web Views and filters, copies and resets.
 
-#include "webaccess/KvWebView20.h"
-#include "webaccess/KvWebView20Filter.h"
-#include "webaccess/KvWebView20Settings.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
 
 #include <gtest/gtest.h>
 

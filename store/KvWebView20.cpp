@@ -1,6 +1,6 @@
-#include "webaccess/KvWebView20.h"
+#include "store/KvWebView20.h"
 
-#include "webaccess/KvWebView20Filter.h"
+#include "store/KvWebView20Filter.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "app/ProductLocations.h"
+#include "common/ProductLocations.h"
 
 #include "common/SysHelpers.h"
 #include "platform/DataFolderSetting.h"
