@@ -84,7 +84,8 @@ public:
 
     std::map<int32_t, int32_t> Run(int32_t rootId)
     {
-        m_Pending.push_back({rootId, 0, false});
+        // The root's own siblings are the tree's other top-level nodes.
+        m_Pending.push_back({rootId, 0, true});
         while (!m_Pending.empty())
         {
             SVisit visit = m_Pending.back();

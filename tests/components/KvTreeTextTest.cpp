@@ -33,6 +33,8 @@ TEST(KvTreeText, ParentsFollowTheTreeBuild)
         // Line breaks, tabs and blanks between entries and before numbers are skipped.
         {"1=2;\n2=3", {{1, 0}, {2, 1}, {3, 2}}},
         {"1=2;\r\n2=3;\r\n\t3=0,\n4", {{1, 0}, {2, 1}, {3, 2}, {4, 2}}},
+        // Nodes beside the root are top-level nodes, with their own branches.
+        {"1=0,2;2=3", {{1, 0}, {2, 0}, {3, 2}}},
         // Siblings are one level: a long sibling list reaches every node.
         {"1=2;2=0,3,4,5,6,7", {{1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
     };
