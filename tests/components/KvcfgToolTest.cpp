@@ -2,6 +2,7 @@
 
 #include "tests/components/ComponentTestBase.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 class Kvcfg : public ::testing::Test
@@ -188,4 +189,43 @@ TEST_F(Kvcfg, ReportsErrorsWithExitCodes)
     SProgramRun run = Run({"get-tree"});
     EXPECT_EQ(1, run.exitCode);
     EXPECT_NE(std::string::npos, run.err.find("error 25004")) << run.err;
+}
+
+// Help and the version answer on standard output before any registry or store is looked at.
+TEST(KvcfgHelp, PrintsOnStandardOutputWithoutTouchingRegistryOrStore)
+{
+    CTempRoots roots;
+    const std::string kvcfg = CStoreFixture::GetBinDir() + "/kvcfg";
+    const std::string folder = roots.GetSystemRoot() + "/ProgData";
+    struct SCase
+    {
+        std::vector<std::string> arguments;
+        const char* start;
+    };
+    const SCase cases[] = {
+        {{"--help"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"help"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"-h"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"--data-folder", folder, "help"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"--version"}, "kvcfg "},
+        {{"--data-folder", folder, "--version"}, "kvcfg "},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<std::string> command = {kvcfg};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        SProgramRun run = CStoreFixture::RunProgram(command);
+        std::string label = c.arguments.back();
+        EXPECT_EQ(0, run.exitCode) << label << run.err;
+        EXPECT_EQ(0u, run.out.find(c.start)) << label << run.out;
+        EXPECT_EQ("", run.err) << label;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(roots.GetSystemRoot()));
+    EXPECT_TRUE(std::filesystem::is_empty(roots.GetUserRoot()));
+
+    // Usage errors stay on standard error.
+    SProgramRun run = CStoreFixture::RunProgram({kvcfg, "--data-folder"});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_NE(std::string::npos, run.err.find("--data-folder needs a path")) << run.err;
 }
