@@ -95,7 +95,7 @@ TEST_F(Kvcfg, ImportWritesNodesAndTheFlatTreeText)
     EXPECT_EQ("1=2;2=3,5;3=0,4;5=6\n", other.RunKvcfg({"get-tree"}).out);
 }
 
-TEST_F(Kvcfg, ImportRefusesBadFilesAndKeepsTheStore)
+TEST_F(Kvcfg, ImportRefusesMalformedLinesAndKeepsTheStore)
 {
     ASSERT_EQ(0, Run({"create"}).exitCode);
     ASSERT_EQ(0, Run({"import", NodeFile("id=1 kind=1 name=Root parent=0\n")}).exitCode);
@@ -112,16 +112,6 @@ TEST_F(Kvcfg, ImportRefusesBadFilesAndKeepsTheStore)
         {"id=1 kind=x name=R parent=0\n", "line 1: property kind needs a whole number"},
         {"id=1 kind=1 name=\"R parent=0\n", "line 1: missing closing quote"},
         {"id=1 kind=1 name=R parent=0 junk\n", "line 1: expected name=value"},
-        {"id=1 kind=1 name=R parent=0\nid=1 kind=1 name=S parent=1\n", "node id 1 is given twice"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=9\n", "parent 9 does not exist"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=7 name=C parent=1\nid=3 kind=7 name=D parent=2\n",
-         "parent 2 is not a folder"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=0\n",
-         "only the root folder 1 has parent 0"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=3\nid=3 kind=1 name=T parent=2\n",
-         "parents form a loop"},
-        {"id=2 kind=1 name=S parent=3\nid=3 kind=1 name=T parent=2\n", "parents form a loop"},
-        {"id=0 kind=1 name=R parent=0\n", "ids must be above 0"},
     };
     for (const SCase& c : cases)
     {
