@@ -109,6 +109,31 @@ protected:
         return code == 0 ? text : "(load failed " + std::to_string(code) + ")";
     }
 
+    // A dump of the store in the folder, imported into a new store, dumps the same text and gives
+    // the same tree text.
+    void ExpectRoundTrip(const std::string& folder, const std::string& label)
+    {
+        SProgramRun dump = Kvcfg(folder, {"dump-nodes"});
+        ASSERT_EQ(0, dump.exitCode) << label << ": " << dump.err;
+        std::string copy =
+            m_Fixture.GetRoots().GetSystemRoot() + "/copy" + std::to_string(++m_Files);
+        std::string file = copy + ".txt";
+        WriteFile(file, dump.out);
+        ASSERT_EQ(0, Kvcfg(copy, {"create"}).exitCode) << label;
+        SProgramRun import = Kvcfg(copy, {"import", file});
+        ASSERT_EQ(0, import.exitCode) << label << ": " << import.err;
+        EXPECT_EQ(dump.out, Kvcfg(copy, {"dump-nodes"}).out) << label;
+        EXPECT_EQ(Kvcfg(folder, {"get-tree"}).out, Kvcfg(copy, {"get-tree"}).out) << label;
+    }
+
+    static SProgramRun Kvcfg(const std::string& folder, const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command = {CStoreFixture::GetBinDir() + "/kvcfg", "--data-folder",
+                                            folder};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return CStoreFixture::RunProgram(command);
+    }
+
     int m_Files = 0;
 };
 
@@ -144,7 +169,24 @@ TEST_F(KvcfgImportTree, AcceptsEveryTreeTheProgramLoads)
         ASSERT_EQ(0, run.exitCode) << c.label << ": " << run.err;
         EXPECT_EQ(c.shape.treeText + "\n", m_Fixture.RunKvcfg({"get-tree"}).out) << c.label;
         EXPECT_EQ(c.shape.loaded, LoadTree()) << c.label;
+        ExpectRoundTrip(m_Fixture.GetDataFolder(), c.label);
     }
+}
+
+TEST_F(KvcfgImportTree, TheDemoStoreDumpsAndImportsBackUnchanged)
+{
+    const char* source = getenv("VH_SOURCE_DIR");
+    ASSERT_NE(nullptr, source);
+    std::string demo = m_Fixture.GetRoots().GetSystemRoot() + "/demo";
+    SProgramRun install = CStoreFixture::RunProgram(
+        {"/bin/bash", "-c",
+         "source \"$0/scripts/lib/demo-install.sh\" && vh_demo_install \"$1\" \"$2\"", source,
+         CStoreFixture::GetBinDir(), demo});
+    ASSERT_EQ(0, install.exitCode) << install.out << install.err;
+    std::string data = demo + "/KestravueData";
+    SProgramRun views = Kvcfg(data, {"list-webviews"});
+    ASSERT_NE(std::string::npos, views.out.find("Name=\"Head Office problems\"")) << views.out;
+    ExpectRoundTrip(data, "demo");
 }
 
 TEST_F(KvcfgImportTree, RefusesOtherFilesWithTheLineAndKeepsTheStore)

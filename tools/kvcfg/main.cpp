@@ -229,30 +229,37 @@ int RunListWebViews(SKvcfgContext& context)
 }
 
 // One node in the import format, so that a dump can be imported again.
-std::string FormatNode(const SKvNodeRow& row)
+void FormatNode(const SKvNodeRow& row, std::string& line)
 {
-    std::string line = "Id=" + row.values[KV_NODE_ID] + " Kind=" + row.values[KV_NODE_KIND] +
-                       " Name=" + QuoteKvcfgValue(row.values[KV_NODE_NAME]) +
-                       " parent=" + std::to_string(row.parentId);
+    line = "Id=" + row.values[KV_NODE_ID] + " Kind=" + row.values[KV_NODE_KIND] +
+           " Name=" + QuoteKvcfgValue(row.values[KV_NODE_NAME]) +
+           " parent=" + std::to_string(row.parentId);
     for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
     {
-        if (field != KV_NODE_ID && field != KV_NODE_KIND && field != KV_NODE_NAME)
-            line += std::string(" ") + GetNodeField(field).name + "=" +
-                    QuoteKvcfgValue(row.values[field]);
+        if (field == KV_NODE_ID || field == KV_NODE_KIND || field == KV_NODE_NAME)
+            continue;
+        line += ' ';
+        line += GetNodeField(field).name;
+        line += '=';
+        line += QuoteKvcfgValue(row.values[field]);
     }
-    return line;
+    line += '\n';
 }
 
+// Streams the nodes: each line is written as its row is read, so that memory stays flat.
 int RunDumpNodes(SKvcfgContext& context)
 {
     if (!context.arguments.empty())
         return Usage("dump-nodes takes no arguments");
-    std::vector<SKvNodeRow> rows;
     int code = context.admin.OpenStore(context.dataFolder);
+    std::string line;
     if (code == 0)
-        code = context.admin.ReadNodes(rows);
-    for (const SKvNodeRow& row : code == 0 ? rows : std::vector<SKvNodeRow>())
-        printf("%s\n", FormatNode(row).c_str());
+        code = context.admin.WalkNodes(
+            [&line](const SKvNodeRow& row)
+            {
+                FormatNode(row, line);
+                return fwrite(line.data(), 1, line.size(), stdout) == line.size();
+            });
     return Finish(context, code);
 }
 
