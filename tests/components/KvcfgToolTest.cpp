@@ -181,6 +181,23 @@ TEST_F(Kvcfg, ReportsErrorsWithExitCodes)
     EXPECT_NE(std::string::npos, run.err.find("error 25004")) << run.err;
 }
 
+// A listing that cannot be written in full fails instead of passing for a whole one.
+TEST_F(Kvcfg, OutputThatCannotBeWrittenFails)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    ASSERT_EQ(0, Run({"import", NodeFile("id=1 kind=1 name=R parent=0\n")}).exitCode);
+    const std::string kvcfg = CStoreFixture::GetBinDir() + "/kvcfg";
+    for (const char* command : {"dump-nodes", "list-webviews", "get-tree", "--help", "--version"})
+    {
+        SProgramRun run = CStoreFixture::RunProgram(
+            {"/bin/sh", "-c", "\"$0\" --data-folder \"$1\" \"$2\" >/dev/full", kvcfg,
+             m_Fixture.GetDataFolder(), command});
+        EXPECT_EQ(1, run.exitCode) << command;
+        EXPECT_NE(std::string::npos, run.err.find("cannot write to standard output"))
+            << command << run.err;
+    }
+}
+
 // Help and the version answer on standard output before any registry or store is looked at.
 TEST(KvcfgHelp, PrintsOnStandardOutputWithoutTouchingRegistryOrStore)
 {
