@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -96,18 +97,41 @@ bool StopAsked(int stopFd)
 class KvcfgSnapshot : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_Fixture.CreateStore()); }
+    // The store lives in memory where the machine has /dev/shm, so that a thousand switches do
+    // not wait for the disk; elsewhere in the test's own data folder.
+    void SetUp() override
+    {
+        char pattern[] = "/dev/shm/vh-kvcfg-snapshot-XXXXXX";
+        m_InMemory = mkdtemp(pattern) != nullptr;
+        m_Folder = m_InMemory ? std::string(pattern) + "/data" : m_Fixture.GetDataFolder();
+        ASSERT_EQ(0, Kvcfg({"create"}).exitCode);
+    }
+    void TearDown() override
+    {
+        if (m_InMemory)
+            std::filesystem::remove_all(std::filesystem::path(m_Folder).parent_path());
+    }
+
+    SProgramRun Kvcfg(const std::vector<std::string>& arguments) const
+    {
+        std::vector<std::string> command = {CStoreFixture::GetBinDir() + "/kvcfg", "--data-folder",
+                                            m_Folder};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return CStoreFixture::RunProgram(command);
+    }
 
     // What list-webviews and dump-nodes print for a state.
     std::pair<std::string, std::string> Listings(const SStoreState& state)
     {
         CKvCfgAdmin admin;
-        EXPECT_EQ(0, admin.OpenStore(m_Fixture.GetDataFolder()));
+        EXPECT_EQ(0, admin.OpenStore(m_Folder));
         EXPECT_EQ(0, WriteState(admin, state));
-        return {m_Fixture.RunKvcfg({"list-webviews"}).out, m_Fixture.RunKvcfg({"dump-nodes"}).out};
+        return {Kvcfg({"list-webviews"}).out, Kvcfg({"dump-nodes"}).out};
     }
 
     CStoreFixture m_Fixture;
+    bool m_InMemory = false;
+    std::string m_Folder;
 };
 
 TEST_F(KvcfgSnapshot, ListingsShowOneCommittedStateWhileAWriterSwitchesIt)
@@ -124,7 +148,7 @@ TEST_F(KvcfgSnapshot, ListingsShowOneCommittedStateWhileAWriterSwitchesIt)
     if (writer == 0)
     {
         close(stop[1]);
-        RunWriter(m_Fixture.GetDataFolder(), stop[0]);
+        RunWriter(m_Folder, stop[0]);
     }
     close(stop[0]);
 
@@ -134,7 +158,7 @@ TEST_F(KvcfgSnapshot, ListingsShowOneCommittedStateWhileAWriterSwitchesIt)
     {
         for (const char* command : {"list-webviews", "dump-nodes"})
         {
-            SProgramRun run = m_Fixture.RunKvcfg({command});
+            SProgramRun run = Kvcfg({command});
             EXPECT_EQ(0, run.exitCode) << command << ": " << run.err;
             bool isA = run.out == viewsA || run.out == nodesA;
             bool isB = run.out == viewsB || run.out == nodesB;
