@@ -31,6 +31,20 @@ std::string ParentFolder(const std::string& path)
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
+
+// One row of the node walk; the row's texts keep their buffers from node to node.
+void TakeNodeRow(const CKvSqlStatement& statement, SKvNodeRow& row)
+{
+    row.parentId = statement.ColumnInt(KV_NODE_WALK_POSITION_COLUMN + 1);
+    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+    {
+        const int column = KV_NODE_WALK_FIRST_FIELD_COLUMN + index;
+        if (GetNodeField(index).kind == EKvFieldKind::Text)
+            row.values[index].assign(statement.ColumnTextView(column));
+        else
+            row.values[index] = std::to_string(statement.ColumnInt(column));
+    }
+}
 } // namespace
 
 CKvCfgAdmin::CKvCfgAdmin() : m_Db(std::make_unique<CKvStoreDb>()) {}
@@ -49,6 +63,22 @@ template <class Write> int CKvCfgAdmin::RunWrite(Write write)
         return code;
     }
     return m_Db->Commit(KV_ERR_CANNOT_OPEN);
+}
+
+template <class Read> int CKvCfgAdmin::RunRead(int failCode, Read read)
+{
+    if (!m_Db->IsOpen())
+        return KV_ERR_NOT_OPENED;
+    // Inside a transaction that runs already the reads see its state.
+    if (!sqlite3_get_autocommit(m_Db->GetHandle()))
+        return read(*m_Db);
+    if (!m_Db->Execute("BEGIN"))
+        return failCode;
+    int code = read(*m_Db);
+    if (m_Db->Execute("COMMIT"))
+        return code;
+    m_Db->Rollback();
+    return code != KV_OK ? code : failCode;
 }
 
 int CKvCfgAdmin::CreateStore(const std::string& dataFolder, const std::string& version)
@@ -71,16 +101,13 @@ void CKvCfgAdmin::CloseStore()
 
 int CKvCfgAdmin::ReadMeta(SKvMetaRow& row)
 {
-    if (!m_Db->IsOpen())
-        return KV_ERR_NOT_OPENED;
-    return ReadMetaRow(*m_Db, row);
+    return RunRead(KV_META_CODES.query, [&](CKvStoreDb& db) { return ReadMetaRow(db, row); });
 }
 
 int CKvCfgAdmin::GetSlot(int slot, std::string& text)
 {
-    if (!m_Db->IsOpen())
-        return KV_ERR_NOT_OPENED;
-    return ReadSlot(*m_Db, slot, text);
+    return RunRead(KV_ADVANCED_CODES.query,
+                   [&](CKvStoreDb& db) { return ReadSlot(db, slot, text); });
 }
 
 int CKvCfgAdmin::SetSlot(int slot, const std::string& text)
@@ -90,16 +117,18 @@ int CKvCfgAdmin::SetSlot(int slot, const std::string& text)
 
 int CKvCfgAdmin::ReadWebViews(std::vector<SKvWebViewRow>& rows)
 {
-    if (!m_Db->IsOpen())
-        return KV_ERR_NOT_OPENED;
-    rows.assign(KV_WEB_VIEW_COUNT, SKvWebViewRow());
-    for (int number = 0; number < KV_WEB_VIEW_COUNT; ++number)
-    {
-        int code = ReadWebViewRow(*m_Db, number, rows[number]);
-        if (code != KV_OK)
-            return code;
-    }
-    return KV_OK;
+    return RunRead(KV_WEB_VIEWS_CODES.query,
+                   [&](CKvStoreDb& db)
+                   {
+                       rows.assign(KV_WEB_VIEW_COUNT, SKvWebViewRow());
+                       for (int number = 0; number < KV_WEB_VIEW_COUNT; ++number)
+                       {
+                           int code = ReadWebViewRow(db, number, rows[number]);
+                           if (code != KV_OK)
+                               return code;
+                       }
+                       return KV_OK;
+                   });
 }
 
 int CKvCfgAdmin::WriteWebView(const SKvWebViewRow& row)
@@ -107,22 +136,46 @@ int CKvCfgAdmin::WriteWebView(const SKvWebViewRow& row)
     return RunWrite([&](CKvStoreDb& db) { return WriteWebViewRow(db, row); });
 }
 
+int CKvCfgAdmin::WriteWebViews(const std::vector<SKvWebViewRow>& rows)
+{
+    return RunWrite(
+        [&](CKvStoreDb& db)
+        {
+            int code = KV_OK;
+            for (size_t index = 0; code == KV_OK && index < rows.size(); ++index)
+                code = WriteWebViewRow(db, rows[index]);
+            return code;
+        });
+}
+
+int CKvCfgAdmin::WalkNodes(const std::function<bool(const SKvNodeRow& row)>& visit)
+{
+    return RunRead(KV_NODES_CODES.query,
+                   [&](CKvStoreDb& db)
+                   {
+                       CKvStoreDb::CStatementUse statement = db.Prepare(GetNodeWalkSql());
+                       statement->BindInt(1, 0);
+                       SKvNodeRow row;
+                       int result = statement->Step();
+                       for (; result == SQLITE_ROW; result = statement->Step())
+                       {
+                           TakeNodeRow(*statement, row);
+                           if (!visit(row))
+                               return KV_OK;
+                       }
+                       return result == SQLITE_DONE ? KV_OK : KV_NODES_CODES.query;
+                   });
+}
+
 int CKvCfgAdmin::ReadNodes(std::vector<SKvNodeRow>& rows)
 {
-    if (!m_Db->IsOpen())
-        return KV_ERR_NOT_OPENED;
     rows.clear();
-    int64_t position = 0;
-    for (;;)
-    {
-        SKvNodeRow row;
-        int code = ReadNodeAfter(*m_Db, position, row, position);
-        if (code == KV_NODES_CODES.noRecords)
-            return KV_OK;
-        if (code != KV_OK)
-            return code;
-        rows.push_back(row);
-    }
+    return WalkNodes(
+        [&](const SKvNodeRow& row)
+        {
+            rows.push_back(row);
+            return true;
+        });
 }
 
 int CKvCfgAdmin::AddNode(const SKvNodeRow& row)
@@ -144,9 +197,7 @@ int CKvCfgAdmin::ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::st
 
 int CKvCfgAdmin::GetTreeText(std::string& text)
 {
-    if (!m_Db->IsOpen())
-        return KV_ERR_NOT_OPENED;
-    return ReadTreeText(*m_Db, text);
+    return RunRead(KV_TREE_CODES.query, [&](CKvStoreDb& db) { return ReadTreeText(db, text); });
 }
 
 int CKvCfgAdmin::SetTreeText(const std::string& text)

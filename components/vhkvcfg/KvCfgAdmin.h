@@ -2,11 +2,13 @@
 // The administration interface of the component library, for kvcfg and tests only (the program
 // goes through IKvCfgStore): create a store, write and read every table verbatim. Data folders
 // are path texts as the program holds them (Windows form, or a POSIX path). Every method answers
-// 0 or a configuration database code; each write is committed when it returns.
+// 0 or a configuration database code; each write is committed when it returns, and each read runs
+// in one read transaction, so that it sees one committed state however long it takes.
 
 #include "components/vhkvcfg/KvExport.h"
 #include "components/vhkvcfg/KvRows.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,12 @@ public:
     // All 128 records in number order.
     int ReadWebViews(std::vector<SKvWebViewRow>& rows);
     int WriteWebView(const SKvWebViewRow& row);
+    // Writes the records in one transaction: all of them or none.
+    int WriteWebViews(const std::vector<SKvWebViewRow>& rows);
+    // Hands the nodes to visit in stored order, one at a time from one statement, so that the
+    // memory used stays the same however many nodes the store holds; visit answers false to
+    // stop the walk early (the answer is then 0).
+    int WalkNodes(const std::function<bool(const SKvNodeRow& row)>& visit);
     // The nodes in stored order.
     int ReadNodes(std::vector<SKvNodeRow>& rows);
     // Appends one node as given (ids are not checked for repeats).
@@ -46,6 +54,8 @@ public:
 
 private:
     template <class Write> int RunWrite(Write write);
+    // failCode when the read transaction cannot begin or end.
+    template <class Read> int RunRead(int failCode, Read read);
 
     std::unique_ptr<CKvStoreDb> m_Db;
 };

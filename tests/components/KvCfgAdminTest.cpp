@@ -83,6 +83,63 @@ TEST_F(KvCfgAdmin, WebViewRecordsKeepStoredBooleans)
     EXPECT_EQ("Stored by the engine", rows[3].name);
 }
 
+TEST_F(KvCfgAdmin, WebViewRecordsAreWrittenAllOrNone)
+{
+    SKvWebViewRow first;
+    first.number = 3;
+    first.name = "first";
+    SKvWebViewRow outside = first;
+    outside.number = 128;
+    EXPECT_EQ(25147, m_Admin.WriteWebViews({first, outside}));
+    std::vector<SKvWebViewRow> rows;
+    ASSERT_EQ(0, m_Admin.ReadWebViews(rows));
+    EXPECT_EQ("", rows[3].name);
+
+    SKvWebViewRow second = first;
+    second.number = 127;
+    second.name = "second";
+    ASSERT_EQ(0, m_Admin.WriteWebViews({first, second}));
+    ASSERT_EQ(0, m_Admin.ReadWebViews(rows));
+    EXPECT_EQ("first", rows[3].name);
+    EXPECT_EQ("second", rows[127].name);
+}
+
+// The walk keeps the state it started in while another connection replaces every node.
+TEST_F(KvCfgAdmin, NodeWalkSeesOneStateAndStopsWhenAsked)
+{
+    ASSERT_EQ(0, m_Admin.ReplaceNodes({Node("1", "old 1"), Node("2", "old 2"), Node("3", "old 3")},
+                                      "1=2,3"));
+    CKvCfgAdmin other;
+    ASSERT_EQ(0, other.OpenStore(m_Fixture.GetDataFolder()));
+    std::vector<std::string> names;
+    EXPECT_EQ(0, m_Admin.WalkNodes(
+                     [&](const SKvNodeRow& row)
+                     {
+                         if (names.empty())
+                             EXPECT_EQ(0, other.ReplaceNodes({Node("5", "new 5")}, "5=0"));
+                         names.push_back(row.values[KV_NODE_NAME]);
+                         return true;
+                     }));
+    EXPECT_EQ((std::vector<std::string>{"old 1", "old 2", "old 3"}), names);
+
+    std::vector<SKvNodeRow> rows;
+    ASSERT_EQ(0, m_Admin.ReadNodes(rows));
+    ASSERT_EQ(1u, rows.size());
+    EXPECT_EQ("new 5", rows[0].values[KV_NODE_NAME]);
+
+    ASSERT_EQ(0, other.ReplaceNodes({Node("1", "a"), Node("2", "b"), Node("3", "c")}, ""));
+    names.clear();
+    EXPECT_EQ(0, m_Admin.WalkNodes(
+                     [&](const SKvNodeRow& row)
+                     {
+                         names.push_back(row.values[KV_NODE_NAME]);
+                         return names.size() < 2;
+                     }));
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), names);
+    // The stopped walk left no read open: a write of this connection goes through.
+    EXPECT_EQ(0, m_Admin.SetTreeText("1=2"));
+}
+
 TEST_F(KvCfgAdmin, NeedsAnOpenStore)
 {
     m_Admin.CloseStore();
@@ -92,6 +149,10 @@ TEST_F(KvCfgAdmin, NeedsAnOpenStore)
     EXPECT_EQ(25005, m_Admin.GetSlot(1, text));
     EXPECT_EQ(25005, m_Admin.SetSlot(1, "x"));
     EXPECT_EQ(25005, m_Admin.ReadNodes(nodes));
+    EXPECT_EQ(25005, m_Admin.WalkNodes([](const SKvNodeRow&) { return true; }));
+    std::vector<SKvWebViewRow> webViews;
+    EXPECT_EQ(25005, m_Admin.ReadWebViews(webViews));
+    EXPECT_EQ(25005, m_Admin.WriteWebViews(webViews));
     EXPECT_EQ(25005, m_Admin.ReadMeta(meta));
     EXPECT_EQ(25005, m_Admin.GetTreeText(text));
     EXPECT_EQ(25005, m_Admin.SetTreeText("1=2"));

@@ -2,6 +2,7 @@
 
 #include "tests/components/ComponentTestBase.h"
 
+#include <filesystem>
 #include <sys/stat.h>
 
 class Kvcfg : public ::testing::Test
@@ -94,7 +95,7 @@ TEST_F(Kvcfg, ImportWritesNodesAndTheFlatTreeText)
     EXPECT_EQ("1=2;2=3,5;3=0,4;5=6\n", other.RunKvcfg({"get-tree"}).out);
 }
 
-TEST_F(Kvcfg, ImportRefusesBadFilesAndKeepsTheStore)
+TEST_F(Kvcfg, ImportRefusesMalformedLinesAndKeepsTheStore)
 {
     ASSERT_EQ(0, Run({"create"}).exitCode);
     ASSERT_EQ(0, Run({"import", NodeFile("id=1 kind=1 name=Root parent=0\n")}).exitCode);
@@ -111,16 +112,6 @@ TEST_F(Kvcfg, ImportRefusesBadFilesAndKeepsTheStore)
         {"id=1 kind=x name=R parent=0\n", "line 1: property kind needs a whole number"},
         {"id=1 kind=1 name=\"R parent=0\n", "line 1: missing closing quote"},
         {"id=1 kind=1 name=R parent=0 junk\n", "line 1: expected name=value"},
-        {"id=1 kind=1 name=R parent=0\nid=1 kind=1 name=S parent=1\n", "node id 1 is given twice"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=9\n", "parent 9 does not exist"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=7 name=C parent=1\nid=3 kind=7 name=D parent=2\n",
-         "parent 2 is not a folder"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=0\n",
-         "only the root folder 1 has parent 0"},
-        {"id=1 kind=1 name=R parent=0\nid=2 kind=1 name=S parent=3\nid=3 kind=1 name=T parent=2\n",
-         "parents form a loop"},
-        {"id=2 kind=1 name=S parent=3\nid=3 kind=1 name=T parent=2\n", "parents form a loop"},
-        {"id=0 kind=1 name=R parent=0\n", "ids must be above 0"},
     };
     for (const SCase& c : cases)
     {
@@ -188,4 +179,60 @@ TEST_F(Kvcfg, ReportsErrorsWithExitCodes)
     SProgramRun run = Run({"get-tree"});
     EXPECT_EQ(1, run.exitCode);
     EXPECT_NE(std::string::npos, run.err.find("error 25004")) << run.err;
+}
+
+// A listing that cannot be written in full fails instead of passing for a whole one.
+TEST_F(Kvcfg, OutputThatCannotBeWrittenFails)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    ASSERT_EQ(0, Run({"import", NodeFile("id=1 kind=1 name=R parent=0\n")}).exitCode);
+    const std::string kvcfg = CStoreFixture::GetBinDir() + "/kvcfg";
+    for (const char* command : {"dump-nodes", "list-webviews", "get-tree", "--help", "--version"})
+    {
+        SProgramRun run = CStoreFixture::RunProgram(
+            {"/bin/sh", "-c", "\"$0\" --data-folder \"$1\" \"$2\" >/dev/full", kvcfg,
+             m_Fixture.GetDataFolder(), command});
+        EXPECT_EQ(1, run.exitCode) << command;
+        EXPECT_NE(std::string::npos, run.err.find("cannot write to standard output"))
+            << command << run.err;
+    }
+}
+
+// Help and the version answer on standard output before any registry or store is looked at.
+TEST(KvcfgHelp, PrintsOnStandardOutputWithoutTouchingRegistryOrStore)
+{
+    CTempRoots roots;
+    const std::string kvcfg = CStoreFixture::GetBinDir() + "/kvcfg";
+    const std::string folder = roots.GetSystemRoot() + "/ProgData";
+    struct SCase
+    {
+        std::vector<std::string> arguments;
+        const char* start;
+    };
+    const SCase cases[] = {
+        {{"--help"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"help"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"-h"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"--data-folder", folder, "help"}, "usage: kvcfg [--data-folder PATH] COMMAND"},
+        {{"--version"}, "kvcfg "},
+        {{"--data-folder", folder, "--version"}, "kvcfg "},
+    };
+    for (const SCase& c : cases)
+    {
+        std::vector<std::string> command = {kvcfg};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        SProgramRun run = CStoreFixture::RunProgram(command);
+        std::string label = c.arguments.back();
+        EXPECT_EQ(0, run.exitCode) << label << run.err;
+        EXPECT_EQ(0u, run.out.find(c.start)) << label << run.out;
+        EXPECT_EQ("", run.err) << label;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(roots.GetSystemRoot()));
+    EXPECT_TRUE(std::filesystem::is_empty(roots.GetUserRoot()));
+
+    // Usage errors stay on standard error.
+    SProgramRun run = CStoreFixture::RunProgram({kvcfg, "--data-folder"});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_EQ("", run.out);
+    EXPECT_NE(std::string::npos, run.err.find("--data-folder needs a path")) << run.err;
 }

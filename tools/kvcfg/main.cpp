@@ -18,6 +18,8 @@ namespace
 constexpr int KVCFG_EXIT_FAILED = 1;
 constexpr int KVCFG_EXIT_USAGE = 2;
 
+const char* const g_version = "kvcfg 1.1\n";
+
 const char* const g_usage =
     "usage: kvcfg [--data-folder PATH] COMMAND [ARGUMENTS]\n"
     "  create [--version TEXT]   make a new store (configuration version 861 by default)\n"
@@ -29,7 +31,10 @@ const char* const g_usage =
     "  list-webviews             print the 128 Web View records\n"
     "  dump-nodes                print every node with all its properties\n"
     "  show-meta                 print the meta record (configuration version first)\n"
-    "Without --data-folder the store of the data folder that the registry names is used.\n";
+    "  help, --help, -h          print this text\n"
+    "  --version                 print the version of kvcfg\n"
+    "Without --data-folder the store of the data folder that the registry names is used.\n"
+    "Exit codes: 0 done, 1 the store or the input refused, 2 wrong usage or no data folder.\n";
 
 struct SKvcfgContext
 {
@@ -37,6 +42,31 @@ struct SKvcfgContext
     std::vector<std::string> arguments; // after the command
     CKvCfgAdmin admin;
 };
+
+bool IsHelpCommand(const std::string& command)
+{
+    return command == "help" || command == "--help" || command == "-h";
+}
+
+// Text asked for on the command line; a failed write is an error like any other.
+int PrintText(const char* text)
+{
+    if (fputs(text, stdout) < 0 || fflush(stdout) != 0)
+    {
+        fprintf(stderr, "kvcfg: cannot write to standard output\n");
+        return KVCFG_EXIT_FAILED;
+    }
+    return 0;
+}
+
+// A listing cut short by a full disk or a closed pipe must not pass for a whole one.
+int CheckOutput(int exitCode)
+{
+    if (fflush(stdout) == 0 && !ferror(stdout))
+        return exitCode;
+    fprintf(stderr, "kvcfg: cannot write to standard output\n");
+    return KVCFG_EXIT_FAILED;
+}
 
 int Usage(const std::string& message)
 {
@@ -199,30 +229,37 @@ int RunListWebViews(SKvcfgContext& context)
 }
 
 // One node in the import format, so that a dump can be imported again.
-std::string FormatNode(const SKvNodeRow& row)
+void FormatNode(const SKvNodeRow& row, std::string& line)
 {
-    std::string line = "Id=" + row.values[KV_NODE_ID] + " Kind=" + row.values[KV_NODE_KIND] +
-                       " Name=" + QuoteKvcfgValue(row.values[KV_NODE_NAME]) +
-                       " parent=" + std::to_string(row.parentId);
+    line = "Id=" + row.values[KV_NODE_ID] + " Kind=" + row.values[KV_NODE_KIND] +
+           " Name=" + QuoteKvcfgValue(row.values[KV_NODE_NAME]) +
+           " parent=" + std::to_string(row.parentId);
     for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
     {
-        if (field != KV_NODE_ID && field != KV_NODE_KIND && field != KV_NODE_NAME)
-            line += std::string(" ") + GetNodeField(field).name + "=" +
-                    QuoteKvcfgValue(row.values[field]);
+        if (field == KV_NODE_ID || field == KV_NODE_KIND || field == KV_NODE_NAME)
+            continue;
+        line += ' ';
+        line += GetNodeField(field).name;
+        line += '=';
+        line += QuoteKvcfgValue(row.values[field]);
     }
-    return line;
+    line += '\n';
 }
 
+// Streams the nodes: each line is written as its row is read, so that memory stays flat.
 int RunDumpNodes(SKvcfgContext& context)
 {
     if (!context.arguments.empty())
         return Usage("dump-nodes takes no arguments");
-    std::vector<SKvNodeRow> rows;
     int code = context.admin.OpenStore(context.dataFolder);
+    std::string line;
     if (code == 0)
-        code = context.admin.ReadNodes(rows);
-    for (const SKvNodeRow& row : code == 0 ? rows : std::vector<SKvNodeRow>())
-        printf("%s\n", FormatNode(row).c_str());
+        code = context.admin.WalkNodes(
+            [&line](const SKvNodeRow& row)
+            {
+                FormatNode(row, line);
+                return fwrite(line.data(), 1, line.size(), stdout) == line.size();
+            });
     return Finish(context, code);
 }
 
@@ -265,8 +302,10 @@ int main(int argc, char** argv)
     SKvcfgContext context;
     int next = 1;
     bool folderGiven = false;
-    if (next + 1 < argc && strcmp(argv[next], "--data-folder") == 0)
+    if (next < argc && strcmp(argv[next], "--data-folder") == 0)
     {
+        if (next + 1 >= argc)
+            return Usage("--data-folder needs a path");
         context.dataFolder = argv[next + 1];
         folderGiven = true;
         next += 2;
@@ -274,6 +313,11 @@ int main(int argc, char** argv)
     if (next >= argc)
         return Usage("no command");
     std::string command = argv[next++];
+    // Help and the version need neither the registry nor a store.
+    if (IsHelpCommand(command))
+        return PrintText(g_usage);
+    if (command == "--version")
+        return PrintText(g_version);
     context.arguments.assign(argv + next, argv + argc);
     if (!folderGiven)
         context.dataFolder = ReadRegistryDataFolder();
@@ -284,7 +328,7 @@ int main(int argc, char** argv)
     for (const SKvcfgCommand& entry : g_commands)
     {
         if (command == entry.name)
-            return entry.run(context);
+            return CheckOutput(entry.run(context));
     }
     return Usage("unknown command " + command);
 }
