@@ -94,6 +94,11 @@ int CKvCfgAdmin::OpenStore(const std::string& dataFolder)
     return m_Db->Open(MakeStoreFilePath(dataFolder));
 }
 
+const std::string& CKvCfgAdmin::GetLastCause() const
+{
+    return m_Db->GetLastCause();
+}
+
 void CKvCfgAdmin::CloseStore()
 {
     m_Db->Close();

@@ -29,6 +29,8 @@ public:
     // exists already.
     int CreateStore(const std::string& dataFolder, const std::string& version);
     int OpenStore(const std::string& dataFolder);
+    // Why the last failing call failed, in words; "" when unknown.
+    const std::string& GetLastCause() const;
     void CloseStore();
 
     int ReadMeta(SKvMetaRow& row);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,22 +80,24 @@ const char* const g_schema[] = {
 int CKvStoreDb::Open(const std::string& path)
 {
     Close();
+    m_LastCause.clear();
     struct stat info;
     if (stat(path.c_str(), &info) != 0)
-        return errno == ENOENT ? KV_ERR_FILE_MISSING : KV_ERR_NO_ACCESS;
+        return Fail(errno == ENOENT ? KV_ERR_FILE_MISSING : KV_ERR_NO_ACCESS, strerror(errno));
     if (!S_ISREG(info.st_mode))
-        return KV_ERR_CANNOT_OPEN;
+        return Fail(KV_ERR_CANNOT_OPEN, "not a regular file");
     int result = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr);
     if (result != SQLITE_OK)
     {
+        const std::string cause = m_Db != nullptr ? sqlite3_errmsg(m_Db) : sqlite3_errstr(result);
         Close();
-        return CodeForOpenError(result);
+        return Fail(CodeForOpenError(result), cause);
     }
     // SQLite falls back to reading only when the file may not be written.
     if (sqlite3_db_readonly(m_Db, "main") == 1)
     {
         Close();
-        return KV_ERR_NO_ACCESS;
+        return Fail(KV_ERR_NO_ACCESS, "the file or its folder may not be written by this account");
     }
     int code = Configure();
     if (code == KV_OK)
@@ -107,9 +110,11 @@ int CKvStoreDb::Open(const std::string& path)
 int CKvStoreDb::Create(const std::string& path, const std::string& version)
 {
     Close();
+    m_LastCause.clear();
     int file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0660);
     if (file < 0)
-        return errno == EEXIST ? KV_ERR_CANNOT_OPEN : KV_ERR_NO_ACCESS;
+        return Fail(errno == EEXIST ? KV_ERR_CANNOT_OPEN : KV_ERR_NO_ACCESS,
+                    errno == EEXIST ? "a store file exists there already" : strerror(errno));
     // The mode is exact whatever the umask: readable and writable for owner and group only.
     fchmod(file, 0660);
     close(file);
@@ -171,8 +176,10 @@ int CKvStoreDb::Commit(int failCode)
     m_Writing = false;
     if (Execute("COMMIT"))
         return KV_OK;
+    const std::string cause = m_LastCause; // the rollback must not replace it
     if (!sqlite3_get_autocommit(m_Db))
         Execute("ROLLBACK");
+    m_LastCause = cause;
     return failCode;
 }
 
@@ -187,7 +194,16 @@ void CKvStoreDb::Rollback()
 bool CKvStoreDb::Execute(const char* sql)
 {
     CKvSqlStatement statement(m_Db, sql);
-    return statement.Run();
+    if (statement.Run())
+        return true;
+    m_LastCause = sqlite3_errmsg(m_Db);
+    return false;
+}
+
+int CKvStoreDb::Fail(int code, const std::string& cause)
+{
+    m_LastCause = cause;
+    return code;
 }
 
 CKvStoreDb::CStatementUse CKvStoreDb::Prepare(const std::string& sql)
@@ -215,8 +231,10 @@ int CKvStoreDb::CheckTables()
               "('MetaSettings', 'AdvancedSettings', 'WebViews20', 'Nodes', 'Tree')");
     int result = statement.Step();
     if (result != SQLITE_ROW)
-        return CodeForOpenError(result);
-    return statement.ColumnInt(0) == KV_TABLE_COUNT ? KV_OK : KV_ERR_CANNOT_OPEN;
+        return Fail(CodeForOpenError(result), sqlite3_errmsg(m_Db));
+    return statement.ColumnInt(0) == KV_TABLE_COUNT
+               ? KV_OK
+               : Fail(KV_ERR_CANNOT_OPEN, "the file is a database without the store's tables");
 }
 
 int CKvStoreDb::MakeSchema(const std::string& version)

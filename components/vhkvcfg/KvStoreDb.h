@@ -58,17 +58,24 @@ public:
     void Rollback();
     // Runs a statement without parameters.
     bool Execute(const char* sql);
+    // Why the last open, create, transaction step or statement run failed, in words ("database
+    // is locked", "database or disk is full", "Too many levels of symbolic links"); "" when
+    // unknown.
+    const std::string& GetLastCause() const { return m_LastCause; }
     // The statement prepared once per connection; the store's texts fix the SQL, values are
     // bound as parameters.
     CStatementUse Prepare(const std::string& sql);
 
 private:
+    // Notes the cause and answers the code.
+    int Fail(int code, const std::string& cause);
     int Configure();
     int CheckTables();
     int MakeSchema(const std::string& version);
 
     sqlite3* m_Db = nullptr;
     std::map<std::string, std::unique_ptr<CKvSqlStatement>> m_Statements;
+    std::string m_LastCause;
     bool m_Reading = false;
     bool m_Writing = false;
 };

@@ -3,6 +3,8 @@
 #include "tests/components/ComponentTestBase.h"
 
 #include <filesystem>
+#include <functional>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 class Kvcfg : public ::testing::Test
@@ -179,6 +181,53 @@ TEST_F(Kvcfg, ReportsErrorsWithExitCodes)
     SProgramRun run = Run({"get-tree"});
     EXPECT_EQ(1, run.exitCode);
     EXPECT_NE(std::string::npos, run.err.find("error 25004")) << run.err;
+}
+
+// A refusal names what really went wrong, not only the code's general text.
+TEST_F(Kvcfg, StoreFailuresNameTheirCause)
+{
+    ASSERT_EQ(0, Run({"create"}).exitCode);
+    const std::string store = m_Fixture.GetStorePath();
+    const std::string kvcfg = CStoreFixture::GetBinDir() + "/kvcfg";
+    {
+        // Another program holds the store for itself past the wait.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(store.c_str(), &other));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+        SProgramRun run = CStoreFixture::RunProgram(
+            {"/usr/bin/env", "VH_KVCFG_BUSY_TIMEOUT_MS=100", kvcfg, "--data-folder",
+             m_Fixture.GetDataFolder(), "set-slot", "1", "x"});
+        sqlite3_close(other);
+        EXPECT_EQ(1, run.exitCode);
+        EXPECT_NE(std::string::npos, run.err.find("error 25004: the store ")) << run.err;
+        EXPECT_NE(std::string::npos, run.err.find("cannot be used: database is locked")) << run.err;
+    }
+    struct SCase
+    {
+        const char* label;
+        std::function<void()> breakIt;
+        const char* cause;
+    };
+    const SCase cases[] = {
+        {"a link to itself",
+         [&]
+         {
+             std::filesystem::remove(store);
+             std::filesystem::create_symlink(store, store);
+         },
+         "cannot be used: Too many levels of symbolic links"},
+        {"not a database", [&] { std::ofstream(store, std::ios::trunc) << "not a store"; },
+         "cannot be used: file is not a database"},
+    };
+    for (const SCase& c : cases)
+    {
+        std::filesystem::remove(store);
+        ASSERT_EQ(0, Run({"create"}).exitCode) << c.label;
+        c.breakIt();
+        SProgramRun run = Run({"get-slot", "1"});
+        EXPECT_EQ(1, run.exitCode) << c.label;
+        EXPECT_NE(std::string::npos, run.err.find(c.cause)) << c.label << run.err;
+    }
 }
 
 // A listing that cannot be written in full fails instead of passing for a whole one.

@@ -74,31 +74,28 @@ int Usage(const std::string& message)
     return KVCFG_EXIT_USAGE;
 }
 
-// Prints what a store code means for the administrator.
+// Prints what a store code means for the administrator, and why it happened when that is known.
 int Failed(const SKvcfgContext& context, int code)
 {
-    std::string store = MakeStorePathText(context.dataFolder);
-    switch (code)
-    {
-    case 25007:
+    const std::string store = MakeStorePathText(context.dataFolder);
+    const std::string& cause = context.admin.GetLastCause();
+    if (code == 25007)
         fprintf(stderr, "kvcfg: error %d: the store %s does not exist (make it with create)\n",
                 code, store.c_str());
-        break;
-    case 25201:
+    else if (!cause.empty())
+        fprintf(stderr, "kvcfg: error %d: the store %s cannot be used: %s\n", code, store.c_str(),
+                cause.c_str());
+    else if (code == 25201)
         fprintf(stderr, "kvcfg: error %d: no read/write access to the store %s\n", code,
                 store.c_str());
-        break;
-    case 25004:
+    else if (code == 25004)
         fprintf(stderr,
                 "kvcfg: error %d: %s cannot be opened as a store (not a database, damaged or "
                 "locked), or a new one cannot be made there\n",
                 code, store.c_str());
-        break;
-    default:
+    else
         fprintf(stderr, "kvcfg: error %d: the store %s refused the operation\n", code,
                 store.c_str());
-        break;
-    }
     return KVCFG_EXIT_FAILED;
 }
 
