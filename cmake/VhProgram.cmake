@@ -10,6 +10,14 @@ function(vh_collect_sources out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# vh_add_layer(<target> <folder> <libraries below...>): a static library of one folder's sources.
+function(vh_add_layer target folder)
+  vh_collect_sources(sources ${folder})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${VH_ROOT})
+  target_link_libraries(${target} PUBLIC ${ARGN})
+endfunction()
+
 # Adds every sub-folder of <folder> that has a CMakeLists.txt.
 function(vh_add_subfolders folder)
   file(GLOB children LIST_DIRECTORIES true ${VH_ROOT}/${folder}/*)
@@ -18,7 +26,7 @@ function(vh_add_subfolders folder)
   foreach(child IN LISTS children)
     if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt AND NOT child IN_LIST added)
       get_filename_component(name ${child} NAME)
-      add_subdirectory(${child} ${CMAKE_BINARY_DIR}/${folder}/${name})
+      add_subdirectory(${child} ${PROJECT_BINARY_DIR}/${folder}/${name})
     endif()
   endforeach()
 endfunction()
