@@ -1,5 +1,6 @@
 # The layer check: every '#include "folder/..."' of the program's sources must point to its own
 # layer or one below it. Run with: cmake -DVH_ROOT=<repository> -P CheckLayers.cmake
+cmake_minimum_required(VERSION 3.25)
 # Layers, lowest first; a folder may include the folders listed for it.
 set(allowed_platform platform)
 set(allowed_platform/ui platform platform/ui)
