@@ -9,6 +9,7 @@
 #include "platform/ComPtr.h"
 #include "platform/ComVariant.h"
 #include "platform/Process.h"
+#include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 #include "store/KvCfg.h"
 #include "store/KvCfgStoreFactory.h"
@@ -68,8 +69,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kProductKey = "Software\\Varnholt\\Kestravue";
-constexpr const char* kServerKey = "CLSID\\{695EFFC6-A869-4917-86AA-4F94AC0597B8}\\InprocServer32";
 constexpr int kMaxFolderDepth = 8;
 
 double SecondsSince(Clock::time_point start)
@@ -104,8 +103,8 @@ public:
         setenv("VH_USER_ROOT", (m_base + "/user").c_str(), 1);
         const std::string binFolder =
             std::filesystem::path(GetOwnProgramPath()).parent_path().string();
-        m_ready =
-            WriteRegistryText(HKEY_CLASSES_ROOT, kServerKey, nullptr, binFolder + "/VhKvCfg.dll");
+        m_ready = WriteRegistryText(HKEY_CLASSES_ROOT, kComponentServerKey, nullptr,
+                                    binFolder + "/VhKvCfg.dll");
     }
     ~CBenchInstallation()
     {

@@ -4,6 +4,7 @@
 // writes themselves.
 
 #include "platform/Process.h"
+#include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 #include "store/KvCfg.h"
 #include "store/KvWebView20.h"
@@ -22,9 +23,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-constexpr const char* PRODUCT_KEY = "Software\\Varnholt\\Kestravue";
-constexpr const char* SERVER_KEY = "CLSID\\{695EFFC6-A869-4917-86AA-4F94AC0597B8}\\InprocServer32";
 
 double SecondsSince(Clock::time_point start)
 {
@@ -58,9 +56,9 @@ public:
         setenv("VH_SYSTEM_ROOT", (m_Base / "system").c_str(), 1);
         setenv("VH_USER_ROOT", (m_Base / "user").c_str(), 1);
         fs::path binDir = fs::path(GetOwnProgramPath()).parent_path();
-        m_Ready = WriteRegistryText(HKEY_CLASSES_ROOT, SERVER_KEY, nullptr,
+        m_Ready = WriteRegistryText(HKEY_CLASSES_ROOT, kComponentServerKey, nullptr,
                                     (binDir / "VhKvCfg.dll").string()) &&
-                  WriteRegistryText(HKEY_CURRENT_USER, PRODUCT_KEY, "ProgDataFolder", m_DataFolder);
+                  WriteRegistryText(HKEY_CURRENT_USER, kProductKey, "ProgDataFolder", m_DataFolder);
         std::string create = (binDir / "kvcfg").string() + " --data-folder '" + m_DataFolder +
                              "' create > /dev/null";
         m_Ready = m_Ready && std::system(create.c_str()) == 0;

@@ -3,9 +3,9 @@
 // name derived from it, the help manual, and whether the engine's data is on another machine.
 
 #include "common/VhcString.h"
+#include "platform/ProductKeys.h"
 
 // The product key under the local-machine and the current-user hives.
-inline constexpr char kProductKey[] = "Software\\Varnholt\\Kestravue";
 
 // "ProgFilesFolder" of the local machine, trimmed, with a trailing backslash (or empty); the
 // value is written back in that form.

@@ -1,17 +1,17 @@
 #include "platform/DataFolderSetting.h"
 
+#include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 
 namespace
 {
-constexpr const char* KV_PRODUCT_KEY = "Software\\Varnholt\\Kestravue";
 // Like the program: a value that does not fit 510 characters reads as missing.
 constexpr DWORD KV_VALUE_BUFFER = 511;
 
 std::string ReadDataFolderValue(HKEY root)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(root, KV_PRODUCT_KEY, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(root, kProductKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
         return "";
     char buffer[KV_VALUE_BUFFER] = {};
     DWORD size = sizeof(buffer);

@@ -4,13 +4,13 @@
 #include "common/SysHelpers.h"
 #include "platform/ComBstr.h"
 #include "platform/ComVariant.h"
+#include "platform/ProductKeys.h"
 #include "store/KvCfgStoreFactory.h"
 #include "store/KvIPC.h"
 #include "store/KvMetaSettings.h"
 
 namespace
 {
-constexpr const char* TRACE_KEY = "Software\\Varnholt\\Kestravue\\Server\\Trace";
 constexpr const char* TRACE_VALUE = "Configuration";
 
 LONG CheckConfigVersion(LONG version)
@@ -56,7 +56,7 @@ LONG CKvCfg::Open()
         Close();
         return code;
     }
-    BindTraceFile(HKEY_LOCAL_MACHINE, TRACE_KEY, TRACE_VALUE);
+    BindTraceFile(HKEY_LOCAL_MACHINE, kTraceKey, TRACE_VALUE);
     return 0;
 }
 

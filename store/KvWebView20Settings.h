@@ -5,6 +5,9 @@
 #include "common/VhcList.h"
 #include "common/VhcString.h"
 
+// The shortest refresh, in seconds, of the engine's web data and of a Web View's pages.
+constexpr LONG KV_MIN_REFRESH_SECS = 5;
+
 class CKvWebView20Settings : public CVhcBase
 {
 public:

@@ -4,6 +4,7 @@
 #include "common/VhcDataExchange.h"
 #include "platform/ui/UiMessageBox.h"
 #include "resources/resource.h"
+#include "store/KvWebView20FilterText.h"
 #include "webaccess/DlgSelectCheckTypesEx.h"
 #include "webaccess/DlgSelectResults.h"
 #include "webaccess/IWebAccessHost.h"
@@ -17,9 +18,7 @@ constexpr LONG kNamesAfterSelection = 4;
 
 int IsValidFilterName(const char* name)
 {
-    const CVhcString text(name);
-    return IsValidFileName(name) && !text.Contains("##", 1) && !text.Contains("||", 1) &&
-           !text.EndsWith("#", 1);
+    return IsValidFileName(name) && CanCarryFilterName(name);
 }
 
 CDlgFilterProps::CDlgFilterProps(CUiDialog* parent, const char* webViewName, LONG folderId,

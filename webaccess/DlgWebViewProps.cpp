@@ -9,6 +9,7 @@
 #include "resources/Resources.h"
 #include "resources/resource.h"
 #include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
 #include "webaccess/DlgFilterProps.h"
 #include "webaccess/IWebAccessHost.h"
 
@@ -19,7 +20,6 @@ namespace
 {
 constexpr const char* kSelectFolder = "<Select Folder...>";
 constexpr LONG kDefaultClientRefresh = 10;
-constexpr LONG kMinClientRefresh = 5;
 // The filter list shows every name of a filter's sets.
 constexpr LONG kAllNames = 999;
 constexpr UINT kRefusal = MB_OK | MB_ICONEXCLAMATION;
@@ -87,7 +87,7 @@ BOOL CDlgWebViewProps::OnInitDialog()
 
     m_enabled = m_webView.Enabled ? BST_CHECKED : BST_UNCHECKED;
     m_name = m_webView.Name;
-    m_clientRefresh = static_cast<DWORD>(m_webView.ClientRefreshSecs < kMinClientRefresh
+    m_clientRefresh = static_cast<DWORD>(m_webView.ClientRefreshSecs < KV_MIN_REFRESH_SECS
                                              ? kDefaultClientRefresh
                                              : m_webView.ClientRefreshSecs);
     m_showInIndex = m_webView.ShowInIndex ? BST_CHECKED : BST_UNCHECKED;
@@ -420,8 +420,8 @@ void CDlgWebViewProps::OnOK()
     m_webView.FolderId = folder->GetId();
     m_webView.Enabled = m_enabled == BST_CHECKED;
     m_webView.Name = m_name;
-    m_webView.ClientRefreshSecs = m_clientRefresh < static_cast<DWORD>(kMinClientRefresh)
-                                      ? kMinClientRefresh
+    m_webView.ClientRefreshSecs = m_clientRefresh < static_cast<DWORD>(KV_MIN_REFRESH_SECS)
+                                      ? KV_MIN_REFRESH_SECS
                                       : static_cast<LONG>(m_clientRefresh);
     m_webView.AuxText2 = "";
     m_webView.ShowInIndex = m_showInIndex == BST_CHECKED;

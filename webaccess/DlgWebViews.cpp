@@ -26,7 +26,6 @@ constexpr const char* kNotHosted = "<HOST THE ABOVE FOLDER ON IIS FIRST>";
 constexpr const char* kNoHostingBase = "<website>";
 constexpr const char* kDefaultPage = "index.html";
 constexpr const char* kNewHostingUrl = "https://";
-constexpr LONG kMinRefreshSecs = 5;
 constexpr LONG kRootFolderId = 1;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
@@ -193,7 +192,7 @@ LONG CDlgWebViews::OpenAndLoad(CVhcString& url, CVhcString& defaultPage)
     m_enabled = settings.Enabled;
     m_folderLocation = m_cfg->GetDataFolder();
     m_folderLocation.EnsureTrailingBackslash().Append("WebRoot\\");
-    m_refreshSecs = std::max(settings.RefreshSecs, kMinRefreshSecs);
+    m_refreshSecs = std::max(settings.RefreshSecs, KV_MIN_REFRESH_SECS);
     UpdateData(FALSE);
     for (CVhcBase* item = settings.WebViews.GetFirst(); item; item = settings.WebViews.GetNext())
         AddRow(std::make_unique<CKvWebView20>(static_cast<const CKvWebView20&>(*item)));

@@ -3,18 +3,18 @@
 #include "components/vhiiscontrol/NetTools.h"
 #include "components/vhiiscontrol/TextTools.h"
 #include "platform/Paths.h"
+#include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 
 namespace
 {
-const char kSettingsKey[] = "Software\\Varnholt\\Kestravue\\IisControl";
 
 class CRegistryKey
 {
 public:
     CRegistryKey()
     {
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ | KEY_WOW64_64KEY,
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kIisControlKey, 0, KEY_READ | KEY_WOW64_64KEY,
                           &m_key) != ERROR_SUCCESS)
             m_key = nullptr;
     }

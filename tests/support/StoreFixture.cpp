@@ -1,5 +1,6 @@
 #include "tests/support/StoreFixture.h"
 
+#include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 
 #include <cstdlib>
@@ -16,7 +17,6 @@ extern char** environ;
 namespace
 {
 constexpr const char* PRODUCT_KEY = "Software\\Varnholt\\Kestravue";
-constexpr const char* SERVER_KEY = "CLSID\\{695EFFC6-A869-4917-86AA-4F94AC0597B8}\\InprocServer32";
 
 bool WriteText(HKEY root, const char* keyPath, const char* name, const std::string& text)
 {
@@ -54,13 +54,13 @@ std::string CStoreFixture::GetBinDir()
 
 bool CStoreFixture::RegisterComponent(const std::string& libraryPath) const
 {
-    return WriteText(HKEY_CLASSES_ROOT, SERVER_KEY, nullptr, libraryPath);
+    return WriteText(HKEY_CLASSES_ROOT, kComponentServerKey, nullptr, libraryPath);
 }
 
 bool CStoreFixture::UnregisterComponent() const
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, SERVER_KEY, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, kComponentServerKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
         return false;
     LONG result = RegDeleteValueA(key, nullptr);
     RegCloseKey(key);
