@@ -5,6 +5,7 @@
 #include "platform/FileIo.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
+#include "platform/RegKey.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
@@ -18,31 +19,14 @@ namespace
 constexpr DWORD kTextBufferSize = 512;
 
 // An open registry key, closed when leaving the scope.
-class COpenKey
+// Opens in the 64-bit view, and once more without a view when access is denied.
+bool OpenKey(CRegKey& key, HKEY root, const char* keyPath, REGSAM sam)
 {
-public:
-    COpenKey() = default;
-    ~COpenKey()
-    {
-        if (m_key != nullptr)
-            RegCloseKey(m_key);
-    }
-    COpenKey(const COpenKey&) = delete;
-    COpenKey& operator=(const COpenKey&) = delete;
-
-    // Opens in the 64-bit view, and once more without a view when access is denied.
-    bool Open(HKEY root, const char* keyPath, REGSAM sam)
-    {
-        LONG error = RegOpenKeyExA(root, keyPath, 0, sam | KEY_WOW64_64KEY, &m_key);
-        if (error == ERROR_ACCESS_DENIED)
-            error = RegOpenKeyExA(root, keyPath, 0, sam, &m_key);
-        return error == ERROR_SUCCESS;
-    }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
+    LONG error = key.Open(root, keyPath, sam);
+    if (error == ERROR_ACCESS_DENIED)
+        error = key.OpenWithoutView(root, keyPath, sam);
+    return error == ERROR_SUCCESS;
+}
 
 bool CreateKey(HKEY root, const char* keyPath, REGSAM sam)
 {
@@ -59,8 +43,8 @@ bool CreateKey(HKEY root, const char* keyPath, REGSAM sam)
 int SetValue(HKEY root, const char* keyPath, const char* valueName, DWORD type, const void* data,
              DWORD size)
 {
-    COpenKey key;
-    if (!key.Open(root, keyPath, KEY_SET_VALUE))
+    CRegKey key;
+    if (!OpenKey(key, root, keyPath, KEY_SET_VALUE))
         return -1;
     LONG error =
         RegSetValueExA(key.Get(), valueName, 0, type, static_cast<const BYTE*>(data), size);
@@ -112,8 +96,8 @@ DWORD g_randomState = 1;
 
 int EnsureRegKey(HKEY root, const char* keyPath)
 {
-    COpenKey key;
-    if (key.Open(root, keyPath, KEY_READ))
+    CRegKey key;
+    if (OpenKey(key, root, keyPath, KEY_READ))
         return 1;
     if (CreateKey(root, keyPath, KEY_ALL_ACCESS | KEY_WOW64_64KEY) ||
         CreateKey(root, keyPath, KEY_ALL_ACCESS))
@@ -130,8 +114,8 @@ CVhcString& RegReadText(HKEY root, const char* keyPath, const char* valueName,
 {
     char buffer[kTextBufferSize] = {};
     DWORD size = kTextBufferSize - 1; // the last byte stays NUL
-    COpenKey key;
-    if (key.Open(root, keyPath, KEY_READ) &&
+    CRegKey key;
+    if (OpenKey(key, root, keyPath, KEY_READ) &&
         RegQueryValueExA(key.Get(), valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
                          &size) == ERROR_SUCCESS)
         return result.Assign(buffer);
@@ -149,8 +133,8 @@ LONG RegReadNumber(HKEY root, const char* keyPath, const char* valueName, LONG d
 {
     LONG number = defaultNumber;
     DWORD size = sizeof number;
-    COpenKey key;
-    if (!key.Open(root, keyPath, KEY_READ))
+    CRegKey key;
+    if (!OpenKey(key, root, keyPath, KEY_READ))
         return defaultNumber;
     LONG error = RegQueryValueExA(key.Get(), valueName, nullptr, nullptr,
                                   reinterpret_cast<BYTE*>(&number), &size);

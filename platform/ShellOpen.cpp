@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Process.h"
-#include "platform/Registry.h"
+#include "platform/RegKey.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -17,40 +17,16 @@ constexpr DWORD kRegistryBufferSize = 260;
 constexpr std::size_t kMaxCommandLine = 550;
 constexpr LONG_PTR kOpenFailed = 0;
 
-// An open registry key, closed with the object.
-class CRegKey
-{
-public:
-    CRegKey() = default;
-    ~CRegKey()
-    {
-        if (m_key)
-            RegCloseKey(m_key);
-    }
-    CRegKey(const CRegKey&) = delete;
-    CRegKey& operator=(const CRegKey&) = delete;
-
-    bool Open(HKEY root, const char* path)
-    {
-        return RegOpenKeyExA(root, path, 0, KEY_READ | KEY_WOW64_64KEY, &m_key) == ERROR_SUCCESS;
-    }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
-
 // The default value of a key under the classes root, within the buffer size of the lookup.
 bool ReadClassesDefault(const std::string& path, std::string& value)
 {
     CRegKey key;
-    if (!key.Open(HKEY_CLASSES_ROOT, path.c_str()))
+    if (key.Open(HKEY_CLASSES_ROOT, path.c_str(), KEY_READ) != ERROR_SUCCESS)
         return false;
     char buffer[kRegistryBufferSize] = {};
     DWORD size = sizeof buffer;
     DWORD type = REG_NONE;
-    if (RegQueryValueExA(key.Get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
-                         &size) != ERROR_SUCCESS)
+    if (key.Query(nullptr, &type, buffer, &size) != ERROR_SUCCESS)
         return false;
     buffer[sizeof buffer - 1] = '\0';
     value = buffer;

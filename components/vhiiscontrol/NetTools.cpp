@@ -85,13 +85,13 @@ bool IsLoopbackOrOwnAddress(const std::string& host)
 
 bool IsLocalHost(const std::string& host)
 {
-    const std::string name = LowerAscii(TrimBlanks(host));
+    const std::string name = ToLowerAscii(TrimBlanks(host));
     if (name.empty() || name == "." || name == "localhost" || name == "localhost.localdomain")
         return true;
     char buffer[256] = {};
     if (gethostname(buffer, sizeof buffer - 1) == 0)
     {
-        const std::string own = LowerAscii(buffer);
+        const std::string own = ToLowerAscii(buffer);
         if (name == own || name == own.substr(0, own.find('.')))
             return true;
     }

@@ -4,40 +4,27 @@
 #include "components/vhiiscontrol/TextTools.h"
 #include "platform/Paths.h"
 #include "platform/ProductKeys.h"
-#include "platform/Registry.h"
+#include "platform/RegKey.h"
 
 namespace
 {
 
-class CRegistryKey
+// The control program's settings key; a value that is missing or holds no text keeps the default.
+class CSettingsKey
 {
 public:
-    CRegistryKey()
-    {
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kIisControlKey, 0, KEY_READ | KEY_WOW64_64KEY,
-                          &m_key) != ERROR_SUCCESS)
-            m_key = nullptr;
-    }
-    ~CRegistryKey()
-    {
-        if (m_key != nullptr)
-            RegCloseKey(m_key);
-    }
-    CRegistryKey(const CRegistryKey&) = delete;
-    CRegistryKey& operator=(const CRegistryKey&) = delete;
+    CSettingsKey() { m_key.Open(HKEY_LOCAL_MACHINE, kIisControlKey, KEY_READ); }
 
-    // Keeps the value when the registry holds no non-empty text for the name.
     void ReadText(const char* name, std::string& value) const
     {
-        if (m_key == nullptr)
+        if (!m_key.IsOpen())
             return;
         char buffer[1024] = {};
         DWORD size = sizeof buffer - 1;
         DWORD type = 0;
-        if (RegQueryValueExA(m_key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) !=
-            ERROR_SUCCESS)
+        if (m_key.Query(name, &type, buffer, &size) != ERROR_SUCCESS)
             return;
-        const std::string text = TrimBlanks(std::string(buffer));
+        const std::string text = TrimBlanks(buffer);
         if (!text.empty())
             value = text;
     }
@@ -51,7 +38,7 @@ public:
     }
 
 private:
-    HKEY m_key = nullptr;
+    CRegKey m_key;
 };
 
 std::string WithoutTrailingSlash(std::string path)
@@ -64,7 +51,7 @@ std::string WithoutTrailingSlash(std::string path)
 
 void CNginxSettings::Load()
 {
-    const CRegistryKey key;
+    const CSettingsKey key;
     key.ReadPath("NginxBinary", nginxBinary);
     key.ReadPath("NginxPrefix", prefix);
     key.ReadPath("NginxConfig", configFile);

@@ -304,7 +304,7 @@ int CNginxSites::CheckNewSite(const CSiteRecord& request, const CWebRoot& webRoo
 int CNginxSites::CheckName(const std::string& name, const std::vector<SiteFile>& files,
                            std::string& error) const
 {
-    const std::string wanted = LowerAscii(name);
+    const std::string wanted = ToLowerAscii(name);
     std::vector<std::string> taken;
     for (const CTrustedFolder* folder : {&m_available, &m_enabled})
     {
@@ -316,7 +316,7 @@ int CNginxSites::CheckName(const std::string& name, const std::vector<SiteFile>&
         for (size_t i = 0; i < file.blocks.size(); ++i)
             taken.push_back(SiteNameOf(file.name, i));
     for (const std::string& existing : taken)
-        if (LowerAscii(existing) == wanted)
+        if (ToLowerAscii(existing) == wanted)
         {
             error = "A web site named '" + existing + "' already exists" +
                     (existing == name ? "." : " (site names are compared ignoring case).");

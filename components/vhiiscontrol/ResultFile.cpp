@@ -14,7 +14,7 @@ constexpr mode_t kResultMode = 0664;
 
 bool IsResultFileName(const std::string& name)
 {
-    const std::string lower = LowerAscii(name);
+    const std::string lower = ToLowerAscii(name);
     return lower.size() > sizeof kStem - 1 + sizeof kExtension - 1 && lower.rfind(kStem, 0) == 0 &&
            lower.compare(lower.size() - (sizeof kExtension - 1), std::string::npos, kExtension) ==
                0;

@@ -1,24 +1,5 @@
 #include "components/vhiiscontrol/TextTools.h"
 
-namespace
-{
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-} // namespace
-
-std::string TrimBlanks(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
 std::vector<std::string> SplitText(const std::string& text, const std::string& separator)
 {
     std::vector<std::string> fields;
@@ -51,15 +32,6 @@ std::vector<std::string> SplitWords(const std::string& text)
             word += c;
     }
     return words;
-}
-
-std::string LowerAscii(const std::string& text)
-{
-    std::string lower = text;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 long ParsePortText(const std::string& text)

@@ -1,20 +1,17 @@
 #pragma once
 // Small text helpers of the control program.
 
+#include "platform/AsciiText.h"
+#include "platform/BlankText.h"
+
 #include <string>
 #include <vector>
-
-// Removes blanks, tabs, carriage returns and line feeds at both ends.
-std::string TrimBlanks(const std::string& text);
 
 // Splits by a separator of one or more characters, searched left to right.
 std::vector<std::string> SplitText(const std::string& text, const std::string& separator);
 
 // Splits at runs of blanks and tabs.
 std::vector<std::string> SplitWords(const std::string& text);
-
-// Lower-cases the ASCII letters.
-std::string LowerAscii(const std::string& text);
 
 // A port text made of 1 to 5 decimal digits; the number, or -1.
 long ParsePortText(const std::string& text);
