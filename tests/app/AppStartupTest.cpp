@@ -2,9 +2,9 @@
 // stop box with the application's name as caption and no dialog; an admitted user gets the
 // main dialog and no box.
 
-#include "common/ProductLocations.h"
 #include "app/VhWeb20CfgApp.h"
 #include "common/ErrorText.h"
+#include "common/ProductLocations.h"
 #include "common/SysHelpers.h"
 #include "components/vhkvcfg/KvErrorCodes.h"
 #include "platform/ComPtr.h"

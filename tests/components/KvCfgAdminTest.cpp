@@ -116,7 +116,9 @@ TEST_F(KvCfgAdmin, NodeWalkSeesOneStateAndStopsWhenAsked)
                      [&](const SKvNodeRow& row)
                      {
                          if (names.empty())
+                         {
                              EXPECT_EQ(0, other.ReplaceNodes({Node("5", "new 5")}, "5=0"));
+                         }
                          names.push_back(row.values[KV_NODE_NAME]);
                          return true;
                      }));

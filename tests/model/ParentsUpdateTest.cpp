@@ -56,7 +56,9 @@ TEST(ParentsUpdate, ALoadKeepsEveryStoredParentThatIsRight)
         std::ofstream(input) << c.import;
         ASSERT_EQ(fixture.RunKvcfg({"import", input}).exitCode, 0) << c.label;
         if (!c.treeText.empty())
+        {
             ASSERT_EQ(fixture.RunKvcfg({"set-tree", c.treeText}).exitCode, 0) << c.label;
+        }
         const SProgramRun before = fixture.RunKvcfg({"dump-nodes"});
         ASSERT_EQ(before.exitCode, 0) << c.label << before.err;
 

@@ -4,9 +4,9 @@
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvNodeFields.h"
 #include "model/KvNode.h"
-#include "tests/store/KvCfgStoreFixture.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Settings.h"
+#include "tests/store/KvCfgStoreFixture.h"
 
 #include <sqlite3.h>
 

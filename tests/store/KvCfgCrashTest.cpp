@@ -2,9 +2,9 @@
 // records with the old slots or both new: the records and the slots are one bracket, committed
 // whole or not at all.
 
-#include "tests/store/KvCfgStoreFixture.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Settings.h"
+#include "tests/store/KvCfgStoreFixture.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // Error paths of the Web View load and save, through the scriptable fake component.
 
-#include "tests/store/KvCfgFakeFixture.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Filter.h"
 #include "store/KvWebView20Settings.h"
+#include "tests/store/KvCfgFakeFixture.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,10 +1,10 @@
 // The Web View records on a real store: the filter text, the 128 records, the list's end, the
 // Web Access slot.
 
-#include "tests/store/KvCfgStoreFixture.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Filter.h"
 #include "store/KvWebView20Settings.h"
+#include "tests/store/KvCfgStoreFixture.h"
 
 #include <sqlite3.h>
 

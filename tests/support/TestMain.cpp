@@ -16,7 +16,10 @@ class CSkipIsFailurePrinter : public testing::EmptyTestEventListener
 public:
     explicit CSkipIsFailurePrinter(testing::TestEventListener* printer) : m_printer(printer) {}
 
-    void OnTestProgramStart(const testing::UnitTest& unit) override { m_printer->OnTestProgramStart(unit); }
+    void OnTestProgramStart(const testing::UnitTest& unit) override
+    {
+        m_printer->OnTestProgramStart(unit);
+    }
     void OnTestIterationStart(const testing::UnitTest& unit, int iteration) override
     {
         m_printer->OnTestIterationStart(unit, iteration);
@@ -25,7 +28,10 @@ public:
     {
         m_printer->OnEnvironmentsSetUpStart(unit);
     }
-    void OnTestSuiteStart(const testing::TestSuite& suite) override { m_printer->OnTestSuiteStart(suite); }
+    void OnTestSuiteStart(const testing::TestSuite& suite) override
+    {
+        m_printer->OnTestSuiteStart(suite);
+    }
     void OnTestStart(const testing::TestInfo& info) override { m_printer->OnTestStart(info); }
     void OnTestPartResult(const testing::TestPartResult& result) override
     {
@@ -39,15 +45,22 @@ public:
         else
             m_printer->OnTestEnd(info);
     }
-    void OnTestSuiteEnd(const testing::TestSuite& suite) override { m_printer->OnTestSuiteEnd(suite); }
+    void OnTestSuiteEnd(const testing::TestSuite& suite) override
+    {
+        m_printer->OnTestSuiteEnd(suite);
+    }
     void OnTestIterationEnd(const testing::UnitTest& unit, int iteration) override
     {
         if (unit.skipped_test_count() > 0)
-            std::printf("%d test(s) were skipped and count as failures\n", unit.skipped_test_count());
+            std::printf("%d test(s) were skipped and count as failures\n",
+                        unit.skipped_test_count());
         else
             m_printer->OnTestIterationEnd(unit, iteration);
     }
-    void OnTestProgramEnd(const testing::UnitTest& unit) override { m_printer->OnTestProgramEnd(unit); }
+    void OnTestProgramEnd(const testing::UnitTest& unit) override
+    {
+        m_printer->OnTestProgramEnd(unit);
+    }
 
 private:
     std::unique_ptr<testing::TestEventListener> m_printer;

@@ -2,8 +2,8 @@
 // accepted, the selection dialogs it opens and what it hands back.
 #include "DlgWebViewPropsFixture.h"
 
-#include "webaccess/DlgFilterProps.h"
 #include "store/KvWebView20Filter.h"
+#include "webaccess/DlgFilterProps.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include "tests/support/TempRoots.h"
 
-#include "common/ProductLocations.h"
 #include "app/VhWeb20CfgApp.h"
+#include "common/ProductLocations.h"
 #include "model/KvNode.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"

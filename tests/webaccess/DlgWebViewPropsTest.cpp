@@ -2,9 +2,9 @@
 // configuring an existing one, its filter rows and the checks of OK.
 #include "DlgWebViewPropsFixture.h"
 
-#include "webaccess/DlgWebViewProps.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Filter.h"
+#include "webaccess/DlgWebViewProps.h"
 
 namespace
 {

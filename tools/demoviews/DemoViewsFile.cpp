@@ -1,9 +1,9 @@
 #include "tools/demoviews/DemoViewsFile.h"
 
-#include "tools/kvcfg/KvcfgLine.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Filter.h"
 #include "store/KvWebView20Settings.h"
+#include "tools/kvcfg/KvcfgLine.h"
 
 #include <fstream>
 #include <memory>

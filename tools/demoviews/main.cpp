@@ -3,8 +3,8 @@
 
 #include "common/ErrorText.h"
 #include "store/KvCfg.h"
-#include "tools/demoviews/DemoViewsFile.h"
 #include "store/KvWebView20Settings.h"
+#include "tools/demoviews/DemoViewsFile.h"
 
 #include <cstdio>
 
