@@ -2,6 +2,7 @@
 
 #include "platform/AsciiText.h"
 #include "platform/Paths.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <dirent.h>
@@ -18,7 +19,6 @@ class CTextReader
 {
 public:
     explicit CTextReader(int fd) : m_fd(fd) {}
-    ~CTextReader() { ::close(m_fd); }
     CTextReader(const CTextReader&) = delete;
     CTextReader& operator=(const CTextReader&) = delete;
 
@@ -50,7 +50,7 @@ public:
             // The descriptor is ahead of the reader by what is still buffered.
             target -= static_cast<off64_t>(m_length - m_pos);
         }
-        off64_t result = ::lseek64(m_fd, target, whence);
+        off64_t result = ::lseek64(m_fd.Get(), target, whence);
         if (result < 0)
             return -1;
         m_pos = m_length = 0;
@@ -66,7 +66,7 @@ private:
     {
         for (;;)
         {
-            ssize_t n = ::read(m_fd, m_buffer, sizeof m_buffer);
+            ssize_t n = ::read(m_fd.Get(), m_buffer, sizeof m_buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             m_pos = 0;
@@ -90,7 +90,7 @@ private:
         return static_cast<unsigned char>(m_buffer[m_pos]);
     }
 
-    int m_fd;
+    CUniqueFd m_fd;
     char m_buffer[4096];
     size_t m_pos = 0;
     size_t m_length = 0;

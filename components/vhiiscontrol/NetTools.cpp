@@ -14,6 +14,11 @@
 
 namespace
 {
+CUniqueFd OpenStreamSocket(int family)
+{
+    return CUniqueFd(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0));
+}
+
 struct SocketAddress
 {
     sockaddr_storage storage{};
@@ -119,7 +124,7 @@ bool IsPortInUse(const std::string& address, long port)
     SocketAddress target;
     if (!MakeAddress(address, port, target))
         return false;
-    CSocket probe(target.storage.ss_family);
+    const CUniqueFd probe = OpenStreamSocket(target.storage.ss_family);
     if (probe.Get() < 0)
         return false;
     const int on = 1;
@@ -129,31 +134,12 @@ bool IsPortInUse(const std::string& address, long port)
     return false;
 }
 
-CSocket::CSocket(int family) : m_fd(socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-
-CSocket::~CSocket()
-{
-    Close();
-}
-
-CSocket::CSocket(CSocket&& other) noexcept : m_fd(other.m_fd)
-{
-    other.m_fd = -1;
-}
-
-void CSocket::Close()
-{
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
-}
-
 bool IsIpv6Usable()
 {
     SocketAddress loopback;
     if (!MakeAddress("::1", 0, loopback))
         return false;
-    CSocket probe(AF_INET6);
+    const CUniqueFd probe = OpenStreamSocket(AF_INET6);
     return probe.Get() >= 0 &&
            bind(probe.Get(), reinterpret_cast<const sockaddr*>(&loopback.storage),
                 loopback.length) == 0;
@@ -167,15 +153,15 @@ std::string ConnectAddress(const std::string& listenAddress)
     return bare == "::" ? "::1" : bare;
 }
 
-CSocket ConnectTo(const std::string& address, long port, int& failure)
+CUniqueFd ConnectTo(const std::string& address, long port, int& failure)
 {
     SocketAddress target;
     if (!MakeAddress(address, port, target))
     {
         failure = EINVAL;
-        return CSocket(-1);
+        return CUniqueFd();
     }
-    CSocket client(target.storage.ss_family);
+    CUniqueFd client = OpenStreamSocket(target.storage.ss_family);
     if (client.Get() < 0 ||
         connect(client.Get(), reinterpret_cast<const sockaddr*>(&target.storage), target.length) !=
             0)

@@ -1,6 +1,8 @@
 #pragma once
 // Host and port checks of the control program.
 
+#include "platform/UniqueFd.h"
+
 #include <string>
 
 // Empty, "localhost", ".", this machine's name (full or short), a loopback address or an
@@ -22,25 +24,9 @@ bool IsIpv6Usable();
 // Where to knock for a site that listens on the address: loopback for all addresses.
 std::string ConnectAddress(const std::string& listenAddress);
 
-// A stream socket, closed with the object.
-class CSocket
-{
-public:
-    explicit CSocket(int family);
-    ~CSocket();
-    CSocket(CSocket&& other) noexcept;
-    CSocket(const CSocket&) = delete;
-    CSocket& operator=(const CSocket&) = delete;
-    CSocket& operator=(CSocket&&) = delete;
-    int Get() const { return m_fd; }
-    void Close();
-
-private:
-    int m_fd;
-};
-
-// A connected socket (Get() < 0 and failure set to the errno when the connection failed).
-CSocket ConnectTo(const std::string& address, long port, int& failure);
+// A connected stream socket (not open, and failure set to the errno, when the connection
+// failed).
+CUniqueFd ConnectTo(const std::string& address, long port, int& failure);
 
 // Waits until nothing accepts connections on the port any more; false when the time is up.
 bool WaitUntilPortClosed(const std::string& listenAddress, long port, int timeoutMs);

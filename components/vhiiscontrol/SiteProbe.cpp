@@ -138,7 +138,7 @@ SiteProbeResult ProbeSite(const std::string& listenAddress, long port, bool http
     for (;;)
     {
         int failure = 0;
-        CSocket client = ConnectTo(address, port, failure);
+        const CUniqueFd client = ConnectTo(address, port, failure);
         if (client.Get() >= 0)
             return AskOnce(client.Get(),
                            address.find(':') == std::string::npos ? address : "[" + address + "]",

@@ -1,5 +1,7 @@
 #include "tests/iis/PrivateNginx.h"
 
+#include "platform/UniqueFd.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -20,22 +22,10 @@ namespace
 {
 const char kNginx[] = "/usr/sbin/nginx";
 
-class CSocket
+CUniqueFd OpenSocket()
 {
-public:
-    CSocket() : m_fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    ~CSocket()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    CSocket(const CSocket&) = delete;
-    CSocket& operator=(const CSocket&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
+    return CUniqueFd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+}
 
 sockaddr_in Loopback(int port)
 {
@@ -139,7 +129,7 @@ RegistryValues CPrivateNginx::GetControlSettings() const
 
 int FindFreePort()
 {
-    CSocket probe;
+    const CUniqueFd probe = OpenSocket();
     sockaddr_in address = Loopback(0);
     socklen_t length = sizeof address;
     if (bind(probe.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -150,7 +140,7 @@ int FindFreePort()
 
 std::string HttpGet(int port, const std::string& path)
 {
-    CSocket client;
+    const CUniqueFd client = OpenSocket();
     const sockaddr_in address = Loopback(port);
     if (connect(client.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return "";
