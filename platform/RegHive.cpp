@@ -70,6 +70,16 @@ size_t CountLines(std::string_view text)
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 }
 
+// The lines that begin with '[' at most: room for every key, so that the index of a large hive
+// is not rebuilt as it grows.
+size_t CountKeyLines(std::string_view text)
+{
+    size_t count = 0;
+    for (size_t at = text.find("\n["); at != std::string_view::npos; at = text.find("\n[", at + 2))
+        ++count;
+    return count;
+}
+
 } // namespace
 
 CRegHive::CRegHive(std::string rootName) : m_rootName(std::move(rootName)) {}
@@ -122,7 +132,7 @@ const char* CRegHive::ParseLine(std::string_view raw, bool& seenHeader, size_t& 
         std::string path;
         if (const char* reason = ParseSection(line, path))
             return reason;
-        currentKey = GetOrAddKey(path);
+        currentKey = GetOrAddKey(std::move(path));
         return nullptr;
     }
     VhRegValue value;
@@ -150,6 +160,9 @@ bool CRegHive::Parse(std::string_view bytes, VhHiveParseFailure& failure)
         }
         text = converted;
     }
+    size_t keyLines = CountKeyLines(text);
+    parsed.m_keys.reserve(keyLines);
+    parsed.m_keyIndex.reserve(keyLines);
     bool seenHeader = false;
     size_t currentKey = kNoKey;
     if (!ForEachLogicalLine(text, failure,
@@ -193,29 +206,30 @@ size_t CRegHive::FindKey(const std::string& path) const
     return found == m_keyIndex.end() ? kNoKey : found->second;
 }
 
-size_t CRegHive::GetOrAddKey(const std::string& path)
+size_t CRegHive::GetOrAddKey(std::string path)
 {
-    std::string folded = ToLowerAscii(path);
-    auto [found, added] = m_keyIndex.try_emplace(folded, kNoKey);
+    auto [found, added] = m_keyIndex.try_emplace(ToLowerAscii(path), kNoKey);
     if (found->second != kNoKey)
         return found->second;
     found->second = m_keys.size();
-    m_keys.push_back(VhRegKeyEntry{path, {}, {}});
     // A key that was implied before has its parents listed already.
     if (added)
-        AddImpliedParents(std::move(folded));
+        AddImpliedParents(found->first);
+    m_keys.push_back(VhRegKeyEntry{std::move(path), {}, {}});
     return m_keys.size() - 1;
 }
 
 // Lists the parents of a new key up to the first one listed before, whose parents are then
 // listed too, so that every parent is listed once.
-void CRegHive::AddImpliedParents(std::string folded)
+void CRegHive::AddImpliedParents(std::string_view folded)
 {
-    for (size_t slash = folded.rfind('\\'); slash != std::string::npos; slash = folded.rfind('\\'))
+    for (size_t slash = folded.rfind('\\'); slash != std::string_view::npos;
+         slash = folded.rfind('\\'))
     {
-        folded.resize(slash);
-        if (!m_keyIndex.try_emplace(folded, kNoKey).second)
+        folded = folded.substr(0, slash);
+        if (m_keyIndex.find(folded) != m_keyIndex.end())
             return;
+        m_keyIndex.emplace(std::string(folded), kNoKey);
     }
 }
 
@@ -235,14 +249,38 @@ bool CRegHive::CreateKey(const std::string& path)
     return true;
 }
 
+size_t CRegHive::FindValueAt(const VhRegKeyEntry& key, const std::string& name)
+{
+    if (!key.index.empty())
+    {
+        auto found = key.index.find(ToLowerAscii(name));
+        return found == key.index.end() ? kNoKey : found->second;
+    }
+    for (size_t i = 0; i < key.values.size(); ++i)
+    {
+        if (EqualsIgnoreCase(key.values[i].name, name))
+            return i;
+    }
+    return kNoKey;
+}
+
+void CRegHive::IndexValues(VhRegKeyEntry& key)
+{
+    key.index.clear();
+    if (key.values.size() < kIndexedValues)
+        return;
+    for (size_t i = 0; i < key.values.size(); ++i)
+        key.index.emplace(ToLowerAscii(key.values[i].name), i);
+}
+
 const VhRegValue* CRegHive::FindValue(const std::string& path, const std::string& name) const
 {
-    size_t index = FindKey(path);
-    if (index == kNoKey)
+    size_t keyIndex = FindKey(path);
+    if (keyIndex == kNoKey)
         return nullptr;
-    const VhRegKeyEntry& key = m_keys[index];
-    auto found = key.index.find(ToLowerAscii(name));
-    return found == key.index.end() ? nullptr : &key.values[found->second];
+    const VhRegKeyEntry& key = m_keys[keyIndex];
+    size_t position = FindValueAt(key, name);
+    return position == kNoKey ? nullptr : &key.values[position];
 }
 
 void CRegHive::SetValue(const std::string& path, VhRegValue value)
@@ -253,32 +291,30 @@ void CRegHive::SetValue(const std::string& path, VhRegValue value)
 void CRegHive::SetValueAt(size_t keyIndex, VhRegValue value)
 {
     VhRegKeyEntry& key = m_keys[keyIndex];
-    auto [found, added] = key.index.emplace(ToLowerAscii(value.name), key.values.size());
-    if (added)
+    size_t position = FindValueAt(key, value.name);
+    if (position != kNoKey)
     {
-        key.values.push_back(std::move(value));
+        key.values[position].type = value.type;
+        key.values[position].data = std::move(value.data);
         return;
     }
-    key.values[found->second].type = value.type;
-    key.values[found->second].data = std::move(value.data);
+    key.values.push_back(std::move(value));
+    if (!key.index.empty())
+        key.index.emplace(ToLowerAscii(key.values.back().name), key.values.size() - 1);
+    else if (key.values.size() == kIndexedValues)
+        IndexValues(key);
 }
 
 bool CRegHive::DeleteValue(const std::string& path, const std::string& name)
 {
-    size_t index = FindKey(path);
-    if (index == kNoKey)
+    size_t keyIndex = FindKey(path);
+    if (keyIndex == kNoKey)
         return false;
-    VhRegKeyEntry& key = m_keys[index];
-    auto found = key.index.find(ToLowerAscii(name));
-    if (found == key.index.end())
+    VhRegKeyEntry& key = m_keys[keyIndex];
+    size_t position = FindValueAt(key, name);
+    if (position == kNoKey)
         return false;
-    size_t position = found->second;
     key.values.erase(key.values.begin() + static_cast<std::ptrdiff_t>(position));
-    key.index.erase(found);
-    for (auto& entry : key.index)
-    {
-        if (entry.second > position)
-            --entry.second;
-    }
+    IndexValues(key);
     return true;
 }

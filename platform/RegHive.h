@@ -6,6 +6,7 @@
 #include "platform/Unicode.h"
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,16 +47,21 @@ private:
     struct VhRegKeyEntry
     {
         std::string path;
-        std::vector<VhRegValue> values;                // in file order
-        std::unordered_map<std::string, size_t> index; // folded name -> position in values
+        std::vector<VhRegValue> values; // in file order
+        // Folded name -> position in values, kept once the key has many values; fewer are
+        // searched through.
+        std::unordered_map<std::string, size_t> index;
     };
 
     static constexpr size_t kNoKey = static_cast<size_t>(-1);
+    static constexpr size_t kIndexedValues = 16;
 
     size_t FindKey(const std::string& path) const;
-    size_t GetOrAddKey(const std::string& path);
-    void AddImpliedParents(std::string folded);
+    size_t GetOrAddKey(std::string path);
+    void AddImpliedParents(std::string_view folded);
     void SetValueAt(size_t key, VhRegValue value);
+    static size_t FindValueAt(const VhRegKeyEntry& key, const std::string& name);
+    static void IndexValues(VhRegKeyEntry& key);
     const char* ParseSection(std::string_view line, std::string& path) const;
     const char* ParseLine(std::string_view line, bool& seenHeader, size_t& currentKey);
 
@@ -64,5 +70,13 @@ private:
     std::vector<VhRegKeyEntry> m_keys; // in file order
     // Every key's folded path and every parent that a subkey implies -> its position in m_keys,
     // kNoKey for a parent that is only implied.
-    std::unordered_map<std::string, size_t> m_keyIndex;
+    struct VhPathHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const
+        {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, size_t, VhPathHash, std::equal_to<>> m_keyIndex;
 };

@@ -481,6 +481,49 @@ TEST_F(RegistryTest, DeletesValues)
     EXPECT_EQ("y", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Kept"));
 }
 
+TEST_F(RegistryTest, KeysWithFewOrManyValuesFindThemIgnoringCaseAfterDeletes)
+{
+    for (int count : {3, 15, 16, 17, 40})
+    {
+        const int middle = count / 2 + 1;
+        const std::string path = std::string(kProductKey) + "\\Count" + std::to_string(count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(ERROR_SUCCESS,
+                      WriteText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                ("Value" + std::to_string(i)).c_str(), std::to_string(i)))
+                << count;
+        HKEY key;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key));
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "VALUE0")) << count;
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, ("value" + std::to_string(middle)).c_str()))
+            << count;
+        RegCloseKey(key);
+        // A value written again replaces the one of any case, in its place.
+        ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, path.c_str(), "VALUE1", "again"));
+        std::string expectedLines;
+        for (int i = 1; i < count; ++i)
+        {
+            if (i == middle)
+            {
+                EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                                ("VALUE" + std::to_string(i)).c_str()))
+                    << count;
+                continue;
+            }
+            const std::string text = i == 1 ? "again" : std::to_string(i);
+            EXPECT_EQ(text, ReadText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                     ("vAlUe" + std::to_string(i)).c_str()))
+                << count << " " << i;
+            expectedLines += "\"Value" + std::to_string(i) + "\"=\"" + text + "\"\n";
+        }
+        EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, path.c_str(), "Value0")) << count;
+        EXPECT_NE(std::string::npos, m_roots.ReadHive("HKLM").find("Count" + std::to_string(count) +
+                                                                   "]\n" + expectedLines + "\n"))
+            << count;
+    }
+}
+
 // Writes values Writer<id>-<n> after all writers have been released together.
 void RunWriter(int barrier, char id, int count)
 {
