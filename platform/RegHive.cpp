@@ -249,38 +249,14 @@ bool CRegHive::CreateKey(const std::string& path)
     return true;
 }
 
-size_t CRegHive::FindValueAt(const VhRegKeyEntry& key, const std::string& name)
-{
-    if (!key.index.empty())
-    {
-        auto found = key.index.find(ToLowerAscii(name));
-        return found == key.index.end() ? kNoKey : found->second;
-    }
-    for (size_t i = 0; i < key.values.size(); ++i)
-    {
-        if (EqualsIgnoreCase(key.values[i].name, name))
-            return i;
-    }
-    return kNoKey;
-}
-
-void CRegHive::IndexValues(VhRegKeyEntry& key)
-{
-    key.index.clear();
-    if (key.values.size() < kIndexedValues)
-        return;
-    for (size_t i = 0; i < key.values.size(); ++i)
-        key.index.emplace(ToLowerAscii(key.values[i].name), i);
-}
-
 const VhRegValue* CRegHive::FindValue(const std::string& path, const std::string& name) const
 {
     size_t keyIndex = FindKey(path);
     if (keyIndex == kNoKey)
         return nullptr;
     const VhRegKeyEntry& key = m_keys[keyIndex];
-    size_t position = FindValueAt(key, name);
-    return position == kNoKey ? nullptr : &key.values[position];
+    size_t position = key.index.Find(key.values, name);
+    return position == CRegValueIndex::kNotFound ? nullptr : &key.values[position];
 }
 
 void CRegHive::SetValue(const std::string& path, VhRegValue value)
@@ -291,18 +267,15 @@ void CRegHive::SetValue(const std::string& path, VhRegValue value)
 void CRegHive::SetValueAt(size_t keyIndex, VhRegValue value)
 {
     VhRegKeyEntry& key = m_keys[keyIndex];
-    size_t position = FindValueAt(key, value.name);
-    if (position != kNoKey)
+    size_t position = key.index.Find(key.values, value.name);
+    if (position != CRegValueIndex::kNotFound)
     {
         key.values[position].type = value.type;
         key.values[position].data = std::move(value.data);
         return;
     }
     key.values.push_back(std::move(value));
-    if (!key.index.empty())
-        key.index.emplace(ToLowerAscii(key.values.back().name), key.values.size() - 1);
-    else if (key.values.size() == kIndexedValues)
-        IndexValues(key);
+    key.index.AddLast(key.values);
 }
 
 bool CRegHive::DeleteValue(const std::string& path, const std::string& name)
@@ -311,10 +284,10 @@ bool CRegHive::DeleteValue(const std::string& path, const std::string& name)
     if (keyIndex == kNoKey)
         return false;
     VhRegKeyEntry& key = m_keys[keyIndex];
-    size_t position = FindValueAt(key, name);
-    if (position == kNoKey)
+    size_t position = key.index.Find(key.values, name);
+    if (position == CRegValueIndex::kNotFound)
         return false;
     key.values.erase(key.values.begin() + static_cast<std::ptrdiff_t>(position));
-    IndexValues(key);
+    key.index.Rebuild(key.values);
     return true;
 }

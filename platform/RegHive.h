@@ -2,6 +2,7 @@
 // One registry hive in memory, read from and written as registry export text ("Windows Registry
 // Editor Version 5.00"). Key and value names compare ignoring case and keep their case.
 
+#include "platform/RegValueIndex.h"
 #include "platform/RegValueText.h"
 #include "platform/Unicode.h"
 #include "platform/WinTypes.h"
@@ -48,20 +49,15 @@ private:
     {
         std::string path;
         std::vector<VhRegValue> values; // in file order
-        // Folded name -> position in values, kept once the key has many values; fewer are
-        // searched through.
-        std::unordered_map<std::string, size_t> index;
+        CRegValueIndex index;
     };
 
     static constexpr size_t kNoKey = static_cast<size_t>(-1);
-    static constexpr size_t kIndexedValues = 16;
 
     size_t FindKey(const std::string& path) const;
     size_t GetOrAddKey(std::string path);
     void AddImpliedParents(std::string_view folded);
     void SetValueAt(size_t key, VhRegValue value);
-    static size_t FindValueAt(const VhRegKeyEntry& key, const std::string& name);
-    static void IndexValues(VhRegKeyEntry& key);
     const char* ParseSection(std::string_view line, std::string& path) const;
     const char* ParseLine(std::string_view line, bool& seenHeader, size_t& currentKey);
 

@@ -492,6 +492,10 @@ TEST_F(RegistryTest, KeysWithFewOrManyValuesFindThemIgnoringCaseAfterDeletes)
                       WriteText(HKEY_LOCAL_MACHINE, path.c_str(),
                                 ("Value" + std::to_string(i)).c_str(), std::to_string(i)))
                 << count;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(std::to_string(i), ReadText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                                  ("VALUE" + std::to_string(i)).c_str()))
+                << count << " " << i;
         HKEY key;
         ASSERT_EQ(ERROR_SUCCESS,
                   RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key));
