@@ -89,23 +89,31 @@ int ReadFileBytes(const std::string& path, std::string& content, struct stat* re
 {
     content.clear();
     CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
+    if (!fd.IsOpen())
         return errno;
-    if (read != nullptr && ::fstat(fd.Get(), read) != 0)
+    struct stat info;
+    if (::fstat(fd.Get(), &info) != 0)
         return errno;
-    char buffer[65536];
+    if (read != nullptr)
+        *read = info;
+    // Straight into the text, sized by the file (one byte more to meet its end without growing);
+    // a file that grows meanwhile is read to its end as well.
+    size_t done = 0;
+    content.resize(static_cast<size_t>(info.st_size) + 1);
     for (;;)
     {
-        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0)
+        if (done == content.size())
+            content.resize(done + 65536);
+        ssize_t n = ::read(fd.Get(), content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
         {
-            if (errno == EINTR)
-                continue;
-            return errno;
+            int error = n < 0 ? errno : 0;
+            content.resize(error == 0 ? done : 0);
+            return error;
         }
-        if (n == 0)
-            return 0;
-        content.append(buffer, static_cast<size_t>(n));
+        done += static_cast<size_t>(n);
     }
 }
 

@@ -64,7 +64,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     std::string content;
     if (!ReadOrCreate(path, content))
         return FALSE;
-    CProfileText text(content);
+    CProfileText text(std::move(content));
     if (key == nullptr || value == nullptr)
         text.Remove(section, key);
     else
@@ -80,7 +80,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, L
     std::string content;
     if (windowsPath != nullptr)
         ReadFileBytes(MapPath(windowsPath), content);
-    CProfileText text(content);
+    CProfileText text(std::move(content));
     if (section == nullptr || key == nullptr)
         return CopyList(text.ListNames(section), out, size);
     std::string value;

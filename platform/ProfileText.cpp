@@ -2,6 +2,7 @@
 
 #include "platform/AsciiText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -50,23 +51,29 @@ bool IsComplete(const char* ending)
 
 } // namespace
 
-CProfileText::CProfileText(std::string_view content)
+CProfileText::CProfileText(std::string content) : m_content(std::move(content))
 {
-    while (!content.empty())
+    std::string_view rest = m_content;
+    m_lines.reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), '\n')) + 1);
+    while (!rest.empty())
     {
-        size_t end = content.find('\n');
+        size_t end = rest.find('\n');
         if (end == std::string_view::npos)
         {
             // A lone CR at the very end is a line end without its LF.
-            bool cr = content.back() == '\r';
-            m_lines.push_back(
-                {std::string(content.substr(0, content.size() - cr)), cr ? "\r" : ""});
+            bool cr = rest.back() == '\r';
+            m_lines.push_back({rest.substr(0, rest.size() - cr), cr ? "\r" : ""});
             break;
         }
-        bool crlf = end > 0 && content[end - 1] == '\r';
-        m_lines.push_back({std::string(content.substr(0, end - crlf)), crlf ? "\r\n" : "\n"});
-        content.remove_prefix(end + 1);
+        bool crlf = end > 0 && rest[end - 1] == '\r';
+        m_lines.push_back({rest.substr(0, end - crlf), crlf ? "\r\n" : "\n"});
+        rest.remove_prefix(end + 1);
     }
+}
+
+std::string_view CProfileText::Keep(std::string text)
+{
+    return m_changedLines.emplace_back(std::move(text));
 }
 
 std::string CProfileText::GetContent() const
@@ -123,7 +130,7 @@ bool CProfileText::GetValue(std::string_view section, std::string_view key,
     size_t found = FindKey(range, key);
     if (found == m_lines.size())
         return false;
-    value = GetValueText(m_lines[found].text);
+    value.assign(GetValueText(m_lines[found].text));
     return true;
 }
 
@@ -166,7 +173,7 @@ void CProfileText::InsertLine(size_t at, std::string text, const char* ending)
     if (at > 0 && !IsComplete(m_lines[at - 1].ending))
         m_lines[at - 1].ending = ending;
     m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at),
-                   VhProfileLine{std::move(text), ending});
+                   VhProfileLine{Keep(std::move(text)), ending});
 }
 
 void CProfileText::SetValue(const std::string& section, const std::string& key,
@@ -183,7 +190,7 @@ void CProfileText::SetValue(const std::string& section, const std::string& key,
     size_t found = FindKey(range, key);
     if (found != m_lines.size())
     {
-        m_lines[found].text = key + "=" + value;
+        m_lines[found].text = Keep(key + "=" + value);
         return;
     }
     // New keys go behind the section's last non-blank line, before blank lines that part it

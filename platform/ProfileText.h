@@ -3,6 +3,7 @@
 // keeps every other section, key, comment and line end of the file. Section and key names
 // compare ignoring case.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,10 @@
 class CProfileText
 {
 public:
-    explicit CProfileText(std::string_view content);
+    explicit CProfileText(std::string content);
+    // The lines point into the object's own texts.
+    CProfileText(const CProfileText&) = delete;
+    CProfileText& operator=(const CProfileText&) = delete;
 
     // The key's value without blanks or enclosing quotes; false when the key is missing.
     bool GetValue(std::string_view section, std::string_view key, std::string& value) const;
@@ -27,7 +31,7 @@ private:
     // last line that ends in a lone CR.
     struct VhProfileLine
     {
-        std::string text;
+        std::string_view text;
         const char* ending;
     };
     // The lines of a section: from its header up to the next header. Not found: both at size().
@@ -40,7 +44,10 @@ private:
     VhSectionRange FindSection(std::string_view section) const;
     size_t FindKey(VhSectionRange range, std::string_view key) const;
     const char* DetectLineEnding() const;
+    std::string_view Keep(std::string text);
     void InsertLine(size_t at, std::string text, const char* ending);
 
-    std::vector<VhProfileLine> m_lines;
+    std::string m_content;
+    std::deque<std::string> m_changedLines; // texts of the lines that changes made
+    std::vector<VhProfileLine> m_lines;     // in m_content or m_changedLines
 };
