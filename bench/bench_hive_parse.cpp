@@ -2,6 +2,7 @@
 // one run, and the parse of 40,000 keys against that of 10,000 (4 when the parse grows linearly).
 // Also the heap that the parsed hive holds, and the peak of the parse, against the file's size.
 
+#include "bench/BenchFile.h"
 #include "bench/HeapCount.h"
 #include "platform/PosixFiles.h"
 #include "platform/RegHive.h"
@@ -11,9 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -48,42 +47,6 @@ std::string MakeHive(int keyCount, int valuesPerKey, bool utf16)
     return EncodeText(std::move(text), VhTextEncoding{utf16, utf16});
 }
 
-// A hive file in a temporary folder, removed at the end.
-class CHiveFile
-{
-public:
-    CHiveFile(int keyCount, int valuesPerKey, bool utf16)
-    {
-        char pattern[] = "/tmp/vh-bench-hive-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return;
-        m_folder = pattern;
-        m_path = m_folder + "/HKLM.reg";
-        const std::string content = MakeHive(keyCount, valuesPerKey, utf16);
-        m_size = content.size();
-        m_ready = ReplaceFileAtomically(m_path, content, 0644) == 0;
-    }
-    ~CHiveFile()
-    {
-        if (m_folder.empty())
-            return;
-        ::unlink(m_path.c_str());
-        ::rmdir(m_folder.c_str());
-    }
-    CHiveFile(const CHiveFile&) = delete;
-    CHiveFile& operator=(const CHiveFile&) = delete;
-
-    bool IsReady() const { return m_ready; }
-    const std::string& GetPath() const { return m_path; }
-    double GetSize() const { return static_cast<double>(m_size); }
-
-private:
-    std::string m_folder;
-    std::string m_path;
-    size_t m_size = 0;
-    bool m_ready = false;
-};
-
 // Reads and parses the file; false when it is not a hive.
 bool ParseHiveFile(const std::string& path)
 {
@@ -96,7 +59,8 @@ bool ParseHiveFile(const std::string& path)
 void BM_HiveParse(benchmark::State& state)
 {
     const int keyCount = static_cast<int>(state.range(0));
-    CHiveFile file(keyCount, static_cast<int>(state.range(1)), state.range(2) != 0);
+    const CBenchFile file(
+        "HKLM.reg", MakeHive(keyCount, static_cast<int>(state.range(1)), state.range(2) != 0));
     if (!file.IsReady())
     {
         state.SkipWithError("the hive file could not be written");
@@ -139,8 +103,8 @@ void BM_HiveParse(benchmark::State& state)
 void BM_HiveParseGrowth(benchmark::State& state)
 {
     const bool utf16 = state.range(0) != 0;
-    CHiveFile small(10000, 3, utf16);
-    CHiveFile large(40000, 3, utf16);
+    const CBenchFile small("HKLM.reg", MakeHive(10000, 3, utf16));
+    const CBenchFile large("HKLM.reg", MakeHive(40000, 3, utf16));
     if (!small.IsReady() || !large.IsReady())
     {
         state.SkipWithError("the hive files could not be written");

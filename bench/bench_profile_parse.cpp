@@ -2,6 +2,7 @@
 // measured side by side in one run, and the read of 40,000 sections against that of 10,000 (4
 // when the read grows linearly).
 
+#include "bench/BenchFile.h"
 #include "platform/PosixFiles.h"
 #include "platform/Profile.h"
 
@@ -9,9 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -43,46 +42,29 @@ std::string MakeProfile(int sectionCount)
     return text;
 }
 
-// A profile file in a temporary folder, removed at the end.
+// A profile file of sections, and the read of its last key.
 class CProfileFile
 {
 public:
-    explicit CProfileFile(int sectionCount)
+    explicit CProfileFile(int sectionCount) : m_file("control.log", MakeProfile(sectionCount))
     {
-        char pattern[] = "/tmp/vh-bench-profile-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
-            return;
-        m_folder = pattern;
-        m_path = m_folder + "/control.log";
         std::snprintf(m_lastSection, sizeof m_lastSection, "Section%06d", sectionCount - 1);
-        m_ready = ReplaceFileAtomically(m_path, MakeProfile(sectionCount), 0644) == 0;
     }
-    ~CProfileFile()
-    {
-        if (m_folder.empty())
-            return;
-        ::unlink(m_path.c_str());
-        ::rmdir(m_folder.c_str());
-    }
-    CProfileFile(const CProfileFile&) = delete;
-    CProfileFile& operator=(const CProfileFile&) = delete;
 
-    bool IsReady() const { return m_ready; }
-    const std::string& GetPath() const { return m_path; }
+    bool IsReady() const { return m_file.IsReady(); }
+    const std::string& GetPath() const { return m_file.GetPath(); }
     // True when the last key of the last section reads back.
     bool ReadLastKey() const
     {
         char value[32];
         DWORD length = GetPrivateProfileStringA(m_lastSection, "key3", "", value, sizeof value,
-                                                m_path.c_str());
+                                                GetPath().c_str());
         return length > 0;
     }
 
 private:
-    std::string m_folder;
-    std::string m_path;
+    CBenchFile m_file;
     char m_lastSection[32] = {};
-    bool m_ready = false;
 };
 
 // One plain read of the whole file, its memory given back before the profile reads it.

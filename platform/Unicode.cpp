@@ -150,6 +150,31 @@ bool LooksLikeUtf16Le(std::string_view bytes)
     return true;
 }
 
+template <typename Units> std::string ToUtf8(const Units& units, size_t reserve, bool& bad)
+{
+    std::string out;
+    out.reserve(reserve);
+    for (size_t i = 0; i < units.size();)
+        AppendUtf8(out, DecodeUtf16(units, i, bad));
+    return out;
+}
+
+template <typename Out, typename Append>
+Out FromUtf8(std::string_view text, size_t reserve, bool& bad, Append append)
+{
+    Out out;
+    out.reserve(reserve);
+    for (size_t i = 0; i < text.size();)
+        append(out, DecodeUtf8(text, i, bad));
+    return out;
+}
+
+void SetReplaced(bool* replaced, bool bad)
+{
+    if (replaced != nullptr)
+        *replaced = bad;
+}
+
 // Copies a converted text into a caller's buffer the Win32 way: outCount 0 asks for the size;
 // a buffer that is too small gets nothing and the result is 0.
 template <typename Char>
@@ -170,52 +195,36 @@ int CopyOut(const std::basic_string<Char>& converted, Char* out, int outCount)
 
 std::u16string Utf8ToUtf16(std::string_view text, bool* replaced)
 {
-    std::u16string out;
-    out.reserve(text.size());
     bool bad = false;
-    for (size_t i = 0; i < text.size();)
-        AppendUtf16(out, DecodeUtf8(text, i, bad));
-    if (replaced != nullptr)
-        *replaced = bad;
+    std::u16string out = FromUtf8<std::u16string>(text, text.size(), bad, AppendUtf16);
+    SetReplaced(replaced, bad);
     return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text, bool* replaced)
 {
-    std::string out;
-    out.reserve(text.size() * 3);
     bool bad = false;
-    for (size_t i = 0; i < text.size();)
-        AppendUtf8(out, DecodeUtf16(text, i, bad));
-    if (replaced != nullptr)
-        *replaced = bad;
+    std::string out = ToUtf8(text, text.size() * 3, bad);
+    SetReplaced(replaced, bad);
     return out;
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes, bool* replaced)
 {
-    std::string out;
-    out.reserve(bytes.size() / 2); // exact for ASCII; other texts grow as needed
     bool bad = bytes.size() % 2 != 0;
-    VhLeUnits units{bytes};
-    for (size_t i = 0; i < units.size();)
-        AppendUtf8(out, DecodeUtf16(units, i, bad));
+    // Exact for ASCII; other texts grow as needed.
+    std::string out = ToUtf8(VhLeUnits{bytes}, bytes.size() / 2, bad);
     if (bytes.size() % 2 != 0)
         AppendUtf8(out, kReplacement);
-    if (replaced != nullptr)
-        *replaced = bad;
+    SetReplaced(replaced, bad);
     return out;
 }
 
 std::string Utf8ToUtf16Le(std::string_view text, bool* replaced)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
     bool bad = false;
-    for (size_t i = 0; i < text.size();)
-        AppendUtf16Le(out, DecodeUtf8(text, i, bad));
-    if (replaced != nullptr)
-        *replaced = bad;
+    std::string out = FromUtf8<std::string>(text, text.size() * 2, bad, AppendUtf16Le);
+    SetReplaced(replaced, bad);
     return out;
 }
 
