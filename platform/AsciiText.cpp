@@ -25,6 +25,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string_view TrimBlanks(std::string_view text)
+{
+    size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return {};
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
 bool MatchesWildcard(std::string_view pattern, std::string_view name)
 {
     // Greedy match with one back-tracking point: linear for each '*'.

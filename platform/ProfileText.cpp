@@ -8,37 +8,29 @@
 namespace
 {
 
-std::string_view Trim(std::string_view text)
-{
-    size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 bool GetSectionName(std::string_view text, std::string_view& name)
 {
-    std::string_view line = Trim(text);
+    std::string_view line = TrimBlanks(text);
     size_t close = line.find(']');
     if (line.empty() || line[0] != '[' || close == std::string_view::npos)
         return false;
-    name = Trim(line.substr(1, close - 1));
+    name = TrimBlanks(line.substr(1, close - 1));
     return true;
 }
 
 bool GetKeyName(std::string_view text, std::string_view& key)
 {
-    std::string_view line = Trim(text);
+    std::string_view line = TrimBlanks(text);
     size_t equals = line.find('=');
     if (line.empty() || line[0] == ';' || equals == std::string_view::npos)
         return false;
-    key = Trim(line.substr(0, equals));
+    key = TrimBlanks(line.substr(0, equals));
     return true;
 }
 
 std::string_view GetValueText(std::string_view text)
 {
-    std::string_view value = Trim(text.substr(text.find('=') + 1));
+    std::string_view value = TrimBlanks(text.substr(text.find('=') + 1));
     if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
         return value.substr(1, value.size() - 2);
     return value;
@@ -196,7 +188,7 @@ void CProfileText::SetValue(const std::string& section, const std::string& key,
     // New keys go behind the section's last non-blank line, before blank lines that part it
     // from the next section.
     size_t at = range.end;
-    while (at > range.header + 1 && Trim(m_lines[at - 1].text).empty())
+    while (at > range.header + 1 && TrimBlanks(m_lines[at - 1].text).empty())
         --at;
     InsertLine(at, key + "=" + value, ending);
 }

@@ -11,14 +11,6 @@ namespace
 const char kHeader[] = "Windows Registry Editor Version 5.00";
 const char kOldHeader[] = "REGEDIT4";
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 // Hands each line without its ending to a visitor, with the number of the line it starts on; a
 // hex value line ending with '\' continues on the next one (long binary values), whose leading
 // blanks are dropped. Stops at the first line that the visitor answers with a reason.

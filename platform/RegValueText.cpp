@@ -10,14 +10,6 @@ namespace
 
 const char kHexDigits[] = "0123456789abcdef";
 
-std::string_view TrimBlanks(std::string_view text)
-{
-    size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos)
-        return {};
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
 // Reads a quoted text at line[pos] (with '\\' and '\"' escaped); pos ends behind the quote.
 bool ParseQuoted(std::string_view line, size_t& pos, std::string& out)
 {
