@@ -2,6 +2,7 @@
 // against one plain scan of the same Nodes table through SQLite (one prepared SELECT of every
 // column into memory), measured side by side in one run. Also the heap peak of the load.
 
+#include "bench/HeapCount.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "model/FolderList.h"
 #include "model/KvNode.h"
@@ -18,52 +19,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
-
-// Heap accounting for the peak of the load: every operator new of the process is counted.
-namespace
-{
-std::atomic<std::size_t> g_liveBytes{0};
-std::atomic<std::size_t> g_peakBytes{0};
-constexpr std::size_t kHeader = 16;
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    void* block = std::malloc(size + kHeader);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    const std::size_t live = g_liveBytes += size;
-    std::size_t peak = g_peakBytes.load();
-    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live))
-    {
-    }
-    return static_cast<char*>(block) + kHeader;
-}
-
-void operator delete(void* pointer) noexcept
-{
-    if (pointer == nullptr)
-        return;
-    char* block = static_cast<char*>(pointer) - kHeader;
-    g_liveBytes -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept
-{
-    operator delete(pointer);
-}
 
 namespace
 {
@@ -349,8 +312,7 @@ void BM_NodeTreeLoad(benchmark::State& state)
         const std::size_t walked = WalkRecords(cfg);
         walkSeconds += SecondsSince(start);
 
-        const std::size_t liveBefore = g_liveBytes.load();
-        g_peakBytes.store(liveBefore);
+        const std::size_t liveBefore = StartHeapPeak();
         CKvNode* root = nullptr;
         start = Clock::now();
         const LONG code = cfg.LoadNodeTree(root, 1, updateParents);

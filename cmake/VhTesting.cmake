@@ -14,12 +14,12 @@ set(VH_TEST_ENV
   LSAN_OPTIONS=suppressions=${VH_ROOT}/cmake/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
-# vh_add_test_suite(<name> SOURCES ... [LIBS ...] [DEPENDS ...] [RESOURCE_LOCK ...])
+# vh_add_test_suite(<name> SOURCES ... [LIBS ...] [DEPENDS ...] [RESOURCE_LOCK ...] [RUN_SERIAL])
 # One GoogleTest executable; each test case becomes a CTest test. Its main() comes from
 # tests/support/TestMain.cpp, where a skipped test fails the run, so that a missing tool
 # cannot pass unnoticed.
 function(vh_add_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;DEPENDS;RESOURCE_LOCK" ${ARGN})
+  cmake_parse_arguments(ARG "RUN_SERIAL" "" "SOURCES;LIBS;DEPENDS;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vh_test_support vh_all GTest::gtest GTest::gmock ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${VH_ROOT})
@@ -30,6 +30,9 @@ function(vh_add_test_suite name)
   # ENVIRONMENT property (only its first entry arrives).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env ${VH_TEST_ENV})
   set(properties TIMEOUT 900)
+  if(ARG_RUN_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK "${ARG_RESOURCE_LOCK}")
   endif()

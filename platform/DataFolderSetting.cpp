@@ -1,6 +1,6 @@
 #include "platform/DataFolderSetting.h"
 
-#include "platform/BlankText.h"
+#include "platform/AsciiText.h"
 #include "platform/ProductKeys.h"
 #include "platform/RegKey.h"
 
@@ -32,7 +32,7 @@ std::string ReadDataFolderSetting()
     std::string raw = ReadDataFolderValue(HKEY_CURRENT_USER);
     if (raw.empty())
         raw = ReadDataFolderValue(HKEY_LOCAL_MACHINE);
-    return WithTrailingBackslash(TrimBlanks(raw));
+    return WithTrailingBackslash(TrimSpace(raw));
 }
 
 std::string WithTrailingBackslash(const std::string& folder)

@@ -1,6 +1,8 @@
 #pragma once
 // An exclusive advisory lock (flock) on a lock file, held for the object's lifetime.
 
+#include "platform/UniqueFd.h"
+
 #include <string>
 #include <sys/types.h>
 
@@ -8,13 +10,15 @@ class CFileLock
 {
 public:
     CFileLock() = default;
-    ~CFileLock();
     CFileLock(const CFileLock&) = delete;
     CFileLock& operator=(const CFileLock&) = delete;
 
-    // Creates the lock file when missing and waits for the lock; 0 or errno.
+    // Creates the lock file when missing (with exactly modeForNew, whatever the umask) and waits
+    // for the lock; 0 or errno. A lock file that the process may only read locks as well.
     int Acquire(const std::string& lockPath, mode_t modeForNew);
 
 private:
-    int m_fd = -1;
+    int Open(const std::string& lockPath, mode_t modeForNew);
+
+    CUniqueFd m_fd; // closing it releases the lock
 };

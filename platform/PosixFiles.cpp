@@ -1,30 +1,16 @@
 #include "platform/PosixFiles.h"
 
+#include "platform/UniqueFd.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
-
-// Closes a descriptor when leaving the scope.
-class CFdHolder
-{
-public:
-    explicit CFdHolder(int fd) : m_fd(fd) {}
-    ~CFdHolder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CFdHolder(const CFdHolder&) = delete;
-    CFdHolder& operator=(const CFdHolder&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 int WriteAll(int fd, const std::string& content)
 {
@@ -43,9 +29,39 @@ int WriteAll(int fd, const std::string& content)
     return 0;
 }
 
-int WriteAndRename(int fd, const std::string& temporary, const std::string& path,
-                   const std::string& content, mode_t mode, struct stat* written)
+// Gives the new file the replaced one's group, and its owner where the process may (root), so
+// that the administrators or the engine who write it through its group keep their access.
+int KeepOwnership(int fd, const struct stat& replaced)
 {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) == 0)
+        return 0;
+    if (errno != EPERM)
+        return errno;
+    return ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) == 0 ? 0 : errno;
+}
+
+bool IsGroupOfProcess(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    count = ::getgroups(count, groups.data());
+    return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.end();
+}
+
+// The mode is set after the owner, which clears the set-id bits.
+int WriteAndRename(int fd, const std::string& temporary, const std::string& path,
+                   const std::string& content, const struct stat* replaced, mode_t mode,
+                   struct stat* written)
+{
+    if (replaced != nullptr)
+    {
+        if (int error = KeepOwnership(fd, *replaced))
+            return error;
+    }
     if (::fchmod(fd, mode) != 0)
         return errno;
     if (int error = WriteAll(fd, content))
@@ -72,39 +88,47 @@ std::string GetParentFolder(const std::string& path)
 int ReadFileBytes(const std::string& path, std::string& content, struct stat* read)
 {
     content.clear();
-    CFdHolder fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.Get() < 0)
+    CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return errno;
-    if (read != nullptr && ::fstat(fd.Get(), read) != 0)
+    struct stat info;
+    if (::fstat(fd.Get(), &info) != 0)
         return errno;
-    char buffer[65536];
+    if (read != nullptr)
+        *read = info;
+    // Straight into the text, sized by the file (one byte more to meet its end without growing);
+    // a file that grows meanwhile is read to its end as well.
+    size_t done = 0;
+    content.resize(static_cast<size_t>(info.st_size) + 1);
     for (;;)
     {
-        ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
-        if (n < 0)
+        if (done == content.size())
+            content.resize(done + 65536);
+        ssize_t n = ::read(fd.Get(), content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
         {
-            if (errno == EINTR)
-                continue;
-            return errno;
+            int error = n < 0 ? errno : 0;
+            content.resize(error == 0 ? done : 0);
+            return error;
         }
-        if (n == 0)
-            return 0;
-        content.append(buffer, static_cast<size_t>(n));
+        done += static_cast<size_t>(n);
     }
 }
 
 int ReplaceFileAtomically(const std::string& path, const std::string& content, mode_t modeForNew,
                           struct stat* written)
 {
-    mode_t mode = modeForNew;
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0)
-        mode = info.st_mode & 07777;
+    struct stat replaced;
+    bool exists = ::stat(path.c_str(), &replaced) == 0;
+    mode_t mode = exists ? replaced.st_mode & 07777 : modeForNew;
     std::string temporary = path + ".XXXXXX";
-    CFdHolder fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (fd.Get() < 0)
+    CUniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen())
         return errno;
-    int error = WriteAndRename(fd.Get(), temporary, path, content, mode, written);
+    int error = WriteAndRename(fd.Get(), temporary, path, content, exists ? &replaced : nullptr,
+                               mode, written);
     if (error != 0)
         ::unlink(temporary.c_str());
     return error;
@@ -134,7 +158,13 @@ bool MayReplaceFile(const std::string& path)
         folder = GetParentFolder(folder);
     if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return false;
-    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) != 0)
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
         return true;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 && MayGiveGroup(info.st_gid);
+}
+
+bool MayGiveGroup(gid_t group)
+{
+    return ::geteuid() == 0 || IsGroupOfProcess(group);
 }

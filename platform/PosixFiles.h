@@ -9,13 +9,17 @@
 // read (device, inode, size, time) goes to *read when given.
 int ReadFileBytes(const std::string& path, std::string& content, struct stat* read = nullptr);
 // Writes a temporary file beside the target and renames it over the target, so readers see
-// the old or the new content, never a part. Keeps an existing file's mode, else uses
-// modeForNew. 0 on success, else errno. The identity of the new file goes to *written when given.
+// the old or the new content, never a part. Keeps an existing file's mode and group, and its
+// owner where the process may (root); a file whose group the process may not give (see
+// MayGiveGroup) is left as it is with EPERM. A new file gets modeForNew. 0 on success, else
+// errno. The identity of the new file goes to *written when given.
 int ReplaceFileAtomically(const std::string& path, const std::string& content, mode_t modeForNew,
                           struct stat* written = nullptr);
 // Creates the folder and its parents; 0 on success (also when it exists), else errno.
 int MakeFolders(const std::string& path, mode_t mode);
 // True when the effective user may write the existing file (or create it in its folder) and
-// may replace it in its folder.
+// may replace it in its folder by a file of the same group.
 bool MayReplaceFile(const std::string& path);
+// True when the process may give a file of its own this group: root, or a group of the process.
+bool MayGiveGroup(gid_t group);
 std::string GetParentFolder(const std::string& path);

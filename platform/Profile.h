@@ -1,6 +1,7 @@
 #pragma once
 // Profile (.ini) files. A write changes only its own entry and keeps every other section, key,
-// comment and the file's line endings.
+// comment and the file's line endings; it holds the lock file "<file>.lock" while it reads and
+// replaces the file, so that concurrent writers lose nothing.
 
 #include "platform/WinTypes.h"
 

@@ -2,20 +2,22 @@
 // One registry hive in memory, read from and written as registry export text ("Windows Registry
 // Editor Version 5.00"). Key and value names compare ignoring case and keep their case.
 
+#include "platform/RegValueIndex.h"
+#include "platform/RegValueText.h"
+#include "platform/Unicode.h"
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-struct VhRegValue
+// Where and why the text of a hive file is not a hive.
+struct VhHiveParseFailure
 {
-    std::string name; // "" is the default value "@"
-    DWORD type;
-    // Texts (REG_SZ, REG_EXPAND_SZ) without their NUL; REG_MULTI_SZ as its NUL-separated bytes;
-    // REG_DWORD as 4 little-endian bytes; other types as raw bytes.
-    std::string data;
+    size_t line = 0; // counted from 1
+    std::string reason;
 };
 
 class CRegHive
@@ -23,8 +25,11 @@ class CRegHive
 public:
     explicit CRegHive(std::string rootName);
 
-    // False when the text is not a hive of this root; the hive is then unchanged.
-    bool Parse(const std::string& text);
+    // Reads the bytes of a hive file, UTF-8 or UTF-16LE, LF or CRLF. False when they are not a
+    // hive of this root: the hive is then unchanged and failure tells the line and why.
+    bool Parse(std::string_view bytes, VhHiveParseFailure& failure);
+    // The bytes of the hive file in the encoding it was read in: UTF-16LE with CRLF line ends,
+    // as regedit writes it, or UTF-8 with LF line ends (also for a new hive).
     std::string Format() const;
 
     // Key paths are relative to the root, parts joined by one backslash; "" is the root.
@@ -37,22 +42,37 @@ public:
     bool DeleteValue(const std::string& path, const std::string& name);
 
     // Joins the parts of a key path with one backslash, dropping empty parts.
-    static std::string NormalizePath(const std::string& path);
+    static std::string NormalizePath(std::string_view path);
 
 private:
     struct VhRegKeyEntry
     {
         std::string path;
-        std::vector<VhRegValue> values;                // in file order
-        std::unordered_map<std::string, size_t> index; // folded name -> position in values
+        std::vector<VhRegValue> values; // in file order
+        CRegValueIndex index;
     };
 
     static constexpr size_t kNoKey = static_cast<size_t>(-1);
 
     size_t FindKey(const std::string& path) const;
-    VhRegKeyEntry& GetOrAddKey(const std::string& path);
-    bool ParseSection(std::string_view line, std::string& path) const;
+    size_t GetOrAddKey(std::string path);
+    void AddImpliedParents(std::string_view folded);
+    void SetValueAt(size_t key, VhRegValue value);
+    const char* ParseSection(std::string_view line, std::string& path) const;
+    const char* ParseLine(std::string_view line, bool& seenHeader, size_t& currentKey);
 
     std::string m_rootName;
-    std::vector<VhRegKeyEntry> m_keys;
+    VhTextEncoding m_encoding;
+    std::vector<VhRegKeyEntry> m_keys; // in file order
+    // Every key's folded path and every parent that a subkey implies -> its position in m_keys,
+    // kNoKey for a parent that is only implied.
+    struct VhPathHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const
+        {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    std::unordered_map<std::string, size_t, VhPathHash, std::equal_to<>> m_keyIndex;
 };

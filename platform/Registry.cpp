@@ -107,16 +107,20 @@ LONG ResolveKey(HKEY key, LPCSTR subKey, int& hive, std::string& path, REGSAM& s
 }
 
 // The last hive read or written per root, with the identity of its file: reads of an unchanged
-// file (hives are only ever replaced, never changed in place) skip parsing.
+// file (hives are only ever replaced, never changed in place) skip parsing, and a file that
+// failed to parse is parsed again only once it changed.
 struct VhHiveCache
 {
     std::string path;
     struct stat identity;
-    std::shared_ptr<const CRegHive> content;
+    std::shared_ptr<CRegHive> content; // null when the file failed to parse
+    std::string failure;               // "<path>: line <N>: <reason>" then
+    unsigned long failureOrder = 0;    // which failure came last
 };
 
 std::mutex g_cacheLock;
 VhHiveCache g_cache[kHiveCount];
+unsigned long g_failureCount = 0;
 
 bool IsSameFile(const struct stat& a, const struct stat& b)
 {
@@ -125,45 +129,89 @@ bool IsSameFile(const struct stat& a, const struct stat& b)
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
-std::shared_ptr<const CRegHive> FindCached(int hive, const std::string& path,
-                                           const struct stat& identity)
+// True when the file was read before: content is then what it held, null when it failed.
+bool FindCached(int hive, const std::string& path, const struct stat& identity,
+                std::shared_ptr<CRegHive>& content)
 {
     std::lock_guard<std::mutex> guard(g_cacheLock);
     const VhHiveCache& cache = g_cache[hive];
-    if (cache.content && cache.path == path && IsSameFile(cache.identity, identity))
-        return cache.content;
-    return nullptr;
+    if ((!cache.content && cache.failure.empty()) || cache.path != path ||
+        !IsSameFile(cache.identity, identity))
+        return false;
+    content = cache.content;
+    return true;
 }
 
 void Remember(int hive, const std::string& path, const struct stat& identity,
-              std::shared_ptr<const CRegHive> content)
+              std::shared_ptr<CRegHive> content)
 {
     std::lock_guard<std::mutex> guard(g_cacheLock);
-    g_cache[hive] = VhHiveCache{path, identity, std::move(content)};
+    g_cache[hive] = VhHiveCache{path, identity, std::move(content), {}, 0};
+}
+
+void RememberFailure(int hive, const std::string& path, const struct stat& identity,
+                     const VhHiveParseFailure& failure)
+{
+    std::string text = path + ": line " + std::to_string(failure.line) + ": " + failure.reason;
+    std::lock_guard<std::mutex> guard(g_cacheLock);
+    g_cache[hive] = VhHiveCache{path, identity, nullptr, std::move(text), ++g_failureCount};
+}
+
+void Forget(int hive)
+{
+    std::lock_guard<std::mutex> guard(g_cacheLock);
+    g_cache[hive] = VhHiveCache{};
 }
 
 // A missing hive file is an empty hive; a hive that cannot be parsed is reported damaged.
-LONG LoadHive(int hive, std::shared_ptr<const CRegHive>& content)
+LONG LoadHive(int hive, std::shared_ptr<CRegHive>& content)
 {
     std::string path = GetHivePath(hive);
     struct stat identity;
-    if (::stat(path.c_str(), &identity) == 0)
-    {
-        content = FindCached(hive, path, identity);
-        if (content)
-            return ERROR_SUCCESS;
-    }
-    std::string text;
-    int error = ReadFileBytes(path, text, &identity);
-    auto parsed = std::make_shared<CRegHive>(kRootNames[hive]);
-    content = parsed;
+    if (::stat(path.c_str(), &identity) == 0 && FindCached(hive, path, identity, content))
+        return content ? ERROR_SUCCESS : ERROR_BADDB;
+    std::string bytes;
+    int error = ReadFileBytes(path, bytes, &identity);
+    content = std::make_shared<CRegHive>(kRootNames[hive]);
     if (error == ENOENT)
+    {
+        Forget(hive);
         return ERROR_SUCCESS;
+    }
     if (error != 0)
         return ErrnoToError(error);
-    if (!parsed->Parse(text))
+    VhHiveParseFailure failure;
+    if (!content->Parse(bytes, failure))
+    {
+        content.reset();
+        RememberFailure(hive, path, identity, failure);
         return ERROR_BADDB;
-    Remember(hive, path, identity, parsed);
+    }
+    Remember(hive, path, identity, content);
+    return ERROR_SUCCESS;
+}
+
+// The hive's content for reading only.
+LONG ReadHive(int hive, std::shared_ptr<const CRegHive>& content)
+{
+    std::shared_ptr<CRegHive> loaded;
+    LONG error = LoadHive(hive, loaded);
+    content = std::move(loaded);
+    return error;
+}
+
+// The hive's content for a change. It leaves the cache, so that it is copied only when a reader
+// still holds it.
+LONG TakeHive(int hive, CRegHive& content)
+{
+    std::shared_ptr<CRegHive> loaded;
+    if (LONG error = LoadHive(hive, loaded))
+        return error;
+    Forget(hive);
+    if (loaded.use_count() == 1)
+        content = std::move(*loaded);
+    else
+        content = *loaded;
     return ERROR_SUCCESS;
 }
 
@@ -174,7 +222,7 @@ void RememberWritten(int hive, const std::string& path, const struct stat& writt
     struct stat identity;
     if (::stat(path.c_str(), &identity) == 0 && identity.st_ino == written.st_ino &&
         identity.st_dev == written.st_dev)
-        Remember(hive, path, identity, std::make_shared<const CRegHive>(std::move(content)));
+        Remember(hive, path, identity, std::make_shared<CRegHive>(std::move(content)));
 }
 
 LONG CheckMayWrite(int hive)
@@ -195,10 +243,9 @@ LONG ModifyHive(int hive, const std::function<LONG(CRegHive&, bool&)>& change)
     CFileLock lock;
     if (int error = lock.Acquire(path + ".lock", GetHiveMode(hive)))
         return ErrnoToError(error);
-    std::shared_ptr<const CRegHive> loaded;
-    if (LONG error = LoadHive(hive, loaded))
+    CRegHive content(kRootNames[hive]);
+    if (LONG error = TakeHive(hive, content))
         return error;
-    CRegHive content = *loaded;
     bool changed = false;
     if (LONG error = change(content, changed))
         return error;
@@ -255,7 +302,7 @@ LONG LoadKeyHive(HKEY root, LPCSTR subKey, int& hive, std::string& path,
     REGSAM parentSam;
     if (LONG error = ResolveKey(root, subKey, hive, path, parentSam))
         return error;
-    return LoadHive(hive, content);
+    return ReadHive(hive, content);
 }
 
 } // namespace
@@ -325,7 +372,7 @@ LONG RegQueryValueExA(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DW
     if ((sam & KEY_QUERY_VALUE) == 0)
         return ERROR_ACCESS_DENIED;
     std::shared_ptr<const CRegHive> content;
-    if (LONG error = LoadHive(hive, content))
+    if (LONG error = ReadHive(hive, content))
         return error;
     if (!content->HasKey(path))
         return ERROR_KEY_DELETED;
@@ -394,4 +441,17 @@ LONG RegCloseKey(HKEY key)
         return ERROR_SUCCESS;
     std::lock_guard<std::mutex> guard(g_handlesLock);
     return g_handles.erase(key) == 0 ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
+}
+
+std::string GetHiveParseError()
+{
+    std::lock_guard<std::mutex> guard(g_cacheLock);
+    const VhHiveCache* latest = nullptr;
+    for (const VhHiveCache& cache : g_cache)
+    {
+        if (!cache.failure.empty() &&
+            (latest == nullptr || cache.failureOrder > latest->failureOrder))
+            latest = &cache;
+    }
+    return latest != nullptr ? latest->failure : std::string();
 }

@@ -4,6 +4,8 @@
 
 #include "platform/WinTypes.h"
 
+#include <string>
+
 LONG RegOpenKeyExA(HKEY root, LPCSTR subKey, DWORD options, REGSAM sam, HKEY* result);
 LONG RegCreateKeyExA(HKEY root, LPCSTR subKey, DWORD reserved, LPSTR cls, DWORD options, REGSAM sam,
                      void* security, HKEY* result, DWORD* disposition);
@@ -13,3 +15,8 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYT
                     DWORD size);
 LONG RegDeleteValueA(HKEY key, LPCSTR name);
 LONG RegCloseKey(HKEY key);
+
+// "" when the hives read last parsed, else "<path>: line <N>: <reason>" of the hive that failed
+// to parse most recently. A damaged hive answers ERROR_BADDB and is never rewritten; it is
+// parsed again only once its file changed.
+std::string GetHiveParseError();

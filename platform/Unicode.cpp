@@ -1,5 +1,6 @@
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -60,7 +61,19 @@ char32_t DecodeUtf8(std::string_view text, size_t& i, bool& bad)
     return code;
 }
 
-char32_t DecodeUtf16(std::u16string_view text, size_t& i, bool& bad)
+// The UTF-16 units of little-endian bytes, read in place; an odd last byte is no unit.
+struct VhLeUnits
+{
+    std::string_view bytes;
+    size_t size() const { return bytes.size() / 2; }
+    char16_t operator[](size_t i) const
+    {
+        return static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    }
+};
+
+template <typename Units> char32_t DecodeUtf16(const Units& text, size_t& i, bool& bad)
 {
     char32_t unit = text[i++];
     if (unit < 0xD800 || unit > 0xDFFF)
@@ -95,16 +108,71 @@ void AppendUtf8(std::string& out, char32_t code)
     }
 }
 
-void AppendUtf16(std::u16string& out, char32_t code)
+template <typename Append> void AppendUtf16Units(char32_t code, Append append)
 {
     if (code < 0x10000)
-        out += static_cast<char16_t>(code);
+        append(static_cast<char16_t>(code));
     else
     {
         code -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (code >> 10));
-        out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        append(static_cast<char16_t>(0xD800 + (code >> 10)));
+        append(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
     }
+}
+
+void AppendUtf16(std::u16string& out, char32_t code)
+{
+    AppendUtf16Units(code, [&out](char16_t unit) { out += unit; });
+}
+
+void AppendUtf16Le(std::string& out, char32_t code)
+{
+    AppendUtf16Units(code,
+                     [&out](char16_t unit)
+                     {
+                         out += static_cast<char>(unit & 0xFF);
+                         out += static_cast<char>(unit >> 8);
+                     });
+}
+
+// UTF-16LE without a byte-order mark: the first characters are ASCII, so every high byte is
+// zero and no low byte is ("Windows Registry Editor Version 5.00", "[Section]").
+bool LooksLikeUtf16Le(std::string_view bytes)
+{
+    size_t checked = std::min<size_t>(bytes.size() / 2, 16);
+    if (checked == 0)
+        return false;
+    for (size_t i = 0; i < checked; ++i)
+    {
+        if (bytes[2 * i] == '\0' || bytes[2 * i + 1] != '\0')
+            return false;
+    }
+    return true;
+}
+
+template <typename Units> std::string ToUtf8(const Units& units, size_t reserve, bool& bad)
+{
+    std::string out;
+    out.reserve(reserve);
+    for (size_t i = 0; i < units.size();)
+        AppendUtf8(out, DecodeUtf16(units, i, bad));
+    return out;
+}
+
+template <typename Out, typename Append>
+Out FromUtf8(std::string_view text, size_t reserve, bool& bad, Append append)
+{
+    Out out;
+    out.reserve(reserve);
+    for (size_t i = 0; i < text.size();)
+        append(out, DecodeUtf8(text, i, bad));
+    return out;
+}
+
+void SetReplaced(bool* replaced, bool bad)
+{
+    if (replaced != nullptr)
+        *replaced = bad;
 }
 
 // Copies a converted text into a caller's buffer the Win32 way: outCount 0 asks for the size;
@@ -127,26 +195,62 @@ int CopyOut(const std::basic_string<Char>& converted, Char* out, int outCount)
 
 std::u16string Utf8ToUtf16(std::string_view text, bool* replaced)
 {
-    std::u16string out;
-    out.reserve(text.size());
     bool bad = false;
-    for (size_t i = 0; i < text.size();)
-        AppendUtf16(out, DecodeUtf8(text, i, bad));
-    if (replaced != nullptr)
-        *replaced = bad;
+    std::u16string out = FromUtf8<std::u16string>(text, text.size(), bad, AppendUtf16);
+    SetReplaced(replaced, bad);
     return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view text, bool* replaced)
 {
-    std::string out;
-    out.reserve(text.size() * 3);
     bool bad = false;
-    for (size_t i = 0; i < text.size();)
-        AppendUtf8(out, DecodeUtf16(text, i, bad));
-    if (replaced != nullptr)
-        *replaced = bad;
+    std::string out = ToUtf8(text, text.size() * 3, bad);
+    SetReplaced(replaced, bad);
     return out;
+}
+
+std::string Utf16LeToUtf8(std::string_view bytes, bool* replaced)
+{
+    bool bad = bytes.size() % 2 != 0;
+    // Exact for ASCII; other texts grow as needed.
+    std::string out = ToUtf8(VhLeUnits{bytes}, bytes.size() / 2, bad);
+    if (bytes.size() % 2 != 0)
+        AppendUtf8(out, kReplacement);
+    SetReplaced(replaced, bad);
+    return out;
+}
+
+std::string Utf8ToUtf16Le(std::string_view text, bool* replaced)
+{
+    bool bad = false;
+    std::string out = FromUtf8<std::string>(text, text.size() * 2, bad, AppendUtf16Le);
+    SetReplaced(replaced, bad);
+    return out;
+}
+
+VhTextEncoding DetectTextEncoding(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return VhTextEncoding{false, true};
+    if (bytes.substr(0, 2) == "\xFF\xFE")
+        return VhTextEncoding{true, true};
+    return VhTextEncoding{LooksLikeUtf16Le(bytes), false};
+}
+
+std::string_view SkipByteOrderMark(std::string_view bytes, VhTextEncoding encoding)
+{
+    if (encoding.byteOrderMark)
+        bytes.remove_prefix(encoding.utf16le ? 2 : 3);
+    return bytes;
+}
+
+std::string EncodeText(std::string text, VhTextEncoding encoding)
+{
+    if (encoding.utf16le)
+        return std::string(encoding.byteOrderMark ? "\xFF\xFE" : "") + Utf8ToUtf16Le(text);
+    if (encoding.byteOrderMark)
+        text.insert(0, "\xEF\xBB\xBF");
+    return text;
 }
 
 int MultiByteToWideChar(unsigned, DWORD, LPCSTR text, int length, LPWSTR out, int outCount)

@@ -30,7 +30,7 @@ std::string FileError(const std::string& action, const std::string& path, int er
 
 std::string NginxRunError(const std::string& what, const std::string& output, int status)
 {
-    const std::string said = TrimBlanks(output);
+    const std::string said = TrimSpace(output);
     const std::string text =
         what + "\n" + (said.empty() ? "(no output; " + DescribeExitStatus(status) + ")" : said);
     if (output.find("Permission denied") != std::string::npos ||

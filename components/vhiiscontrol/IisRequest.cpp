@@ -21,10 +21,10 @@ int CIisRequest::Parse(const std::string& parameters)
     const size_t last = parameters.rfind(kSeparator);
     if (last <= second)
         return -1;
-    m_host = TrimBlanks(parameters.substr(0, first));
+    m_host = TrimSpace(parameters.substr(0, first));
     m_command =
-        TrimBlanks(parameters.substr(first + kSeparatorLength, second - first - kSeparatorLength));
+        TrimSpace(parameters.substr(first + kSeparatorLength, second - first - kSeparatorLength));
     m_argument = parameters.substr(second + kSeparatorLength, last - second - kSeparatorLength);
-    m_resultPath = TrimBlanks(parameters.substr(last + kSeparatorLength));
+    m_resultPath = TrimSpace(parameters.substr(last + kSeparatorLength));
     return m_resultPath.empty() ? -1 : 0;
 }

@@ -90,7 +90,7 @@ bool IsLoopbackOrOwnAddress(const std::string& host)
 
 bool IsLocalHost(const std::string& host)
 {
-    const std::string name = ToLowerAscii(TrimBlanks(host));
+    const std::string name = ToLowerAscii(TrimSpace(host));
     if (name.empty() || name == "." || name == "localhost" || name == "localhost.localdomain")
         return true;
     char buffer[256] = {};

@@ -24,7 +24,7 @@ public:
         DWORD type = 0;
         if (m_key.Query(name, &type, buffer, &size) != ERROR_SUCCESS)
             return;
-        const std::string text = TrimBlanks(buffer);
+        const std::string text = TrimSpace(buffer);
         if (!text.empty())
             value = text;
     }

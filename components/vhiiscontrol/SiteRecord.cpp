@@ -37,8 +37,8 @@ int CSiteRecord::Parse(const std::string& record, std::string& error)
     name = fields[1];
     path = fields[2];
     reserved = fields[3];
-    httpPort = ParsePortText(TrimBlanks(fields[4]));
-    httpsPort = ParsePortText(TrimBlanks(fields[5]));
+    httpPort = ParsePortText(TrimSpace(fields[4]));
+    httpsPort = ParsePortText(TrimSpace(fields[5]));
     if (httpPort < 0 || httpsPort < 0)
     {
         error = "The ports of the site record '" + record + "' are not numbers.";

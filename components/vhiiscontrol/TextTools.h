@@ -2,7 +2,6 @@
 // Small text helpers of the control program.
 
 #include "platform/AsciiText.h"
-#include "platform/BlankText.h"
 
 #include <string>
 #include <vector>

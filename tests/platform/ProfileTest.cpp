@@ -1,12 +1,16 @@
 #include "platform/Profile.h"
 
+#include "tests/platform/ChildProgram.h"
 #include "tests/support/TempRoots.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -62,6 +66,13 @@ TEST_F(ProfileTest, WriteChangesOnlyItsEntry)
         {"comment that looks like the key", "[B]\n;K=old\n", "B", "K", "1", "[B]\n;K=old\nK=1\n"},
         {"delete key", "[A]\nK=1\nL=2\n", "A", "K", nullptr, "[A]\nL=2\n"},
         {"delete section", "[A]\nK=1\n[B]\nL=2\n", "A", nullptr, nullptr, "[B]\nL=2\n"},
+        {"new key after a last line that ends in CR alone", "[Updates]\r\nA=1\r", "Updates", "B",
+         "2", "[Updates]\r\nA=1\r\nB=2\r\n"},
+        {"replaced key on a last line that ends in CR alone", "[Updates]\nA=1\r", "Updates", "a",
+         "2", "[Updates]\na=2\r"},
+        {"new section after a last line that ends in CR alone, LF file", "[A]\nK=1\r", "B", "K",
+         "v", "[A]\nK=1\n[B]\nK=v\n"},
+        {"CR alone as the only line end", "[A]\r", "A", "K", "v", "[A]\r\nK=v\r\n"},
     };
     for (const auto& c : cases)
     {
@@ -73,6 +84,29 @@ TEST_F(ProfileTest, WriteChangesOnlyItsEntry)
             << c.label;
         EXPECT_EQ(c.after, ReadFile()) << c.label;
     }
+}
+
+TEST_F(ProfileTest, ALastLineEndingInCrAloneKeepsNoCrInItsValue)
+{
+    const struct
+    {
+        const char* label;
+        std::string content;
+        const char* expected;
+    } cases[] = {
+        {"value", "[Updates]\r\nGlobalSettings=5\r", "5"},
+        {"quoted value", "[Updates]\r\nGlobalSettings=\"5 6\"\r", "5 6"},
+        {"CR inside a line stays", "[Updates]\r\nGlobalSettings=5\r6\r\n", "5\r6"},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(c.content);
+        EXPECT_EQ(c.expected, Get("Updates", "GlobalSettings")) << c.label;
+    }
+    WriteFile("[Updates]\r\nGlobalSettings=5\r\n[Second]\r");
+    char out[64];
+    DWORD length = GetPrivateProfileStringA(nullptr, nullptr, "", out, sizeof out, Path().c_str());
+    EXPECT_EQ(std::string("Updates\0Second\0", 15), std::string(out, length));
 }
 
 TEST_F(ProfileTest, ReadsValuesAndLists)
@@ -117,6 +151,52 @@ TEST_F(ProfileTest, WindowsPathsAreMapped)
     std::string line;
     std::getline(file, line);
     EXPECT_EQ("[Updates]", line);
+}
+
+// Starts the child program writing its own key of the profile, released when the write end of
+// the pipe closes; its report goes to a file.
+pid_t StartProfileWriter(const std::string& key, int release, const std::string& reportPath)
+{
+    const std::string program = GetChildProgramPath();
+    const std::string count = "1000";
+    pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    int report = open(reportPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (report < 0 || dup2(release, STDIN_FILENO) < 0 || dup2(report, STDOUT_FILENO) < 0)
+        _exit(126);
+    execl(program.c_str(), program.c_str(), key.c_str(), count.c_str(), nullptr);
+    _exit(127);
+}
+
+TEST_F(ProfileTest, TwoProcessesWritingTheSameFileLoseNoUpdate)
+{
+    WriteFile("; control file\r\n[Updates]\r\n");
+    int release[2];
+    ASSERT_EQ(0, pipe2(release, O_CLOEXEC)); // no writer keeps the write end open
+    setenv("VH_CHILD_PROFILE", Path().c_str(), 1);
+    const std::string keys[] = {"GlobalSettings", "EngineSettings"};
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w)
+        writers[w] = StartProfileWriter(keys[w], release[0], Path() + "." + keys[w] + ".report");
+    unsetenv("VH_CHILD_PROFILE");
+    close(release[0]);
+    close(release[1]); // both writers start at once
+    for (int w = 0; w < 2; ++w)
+    {
+        ASSERT_GT(writers[w], 0);
+        int status = -1;
+        ASSERT_EQ(writers[w], waitpid(writers[w], &status, 0));
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writer status " << status;
+        std::ifstream file(Path() + "." + keys[w] + ".report");
+        std::ostringstream output;
+        output << file.rdbuf();
+        std::map<std::string, std::string> report = ParseChildReport(output.str());
+        EXPECT_EQ("0", report["failed"]) << keys[w] << "\n" << output.str();
+        EXPECT_EQ("0", report["lost"]) << keys[w] << "\n" << output.str();
+        EXPECT_EQ("1000", Get("Updates", keys[w].c_str()));
+    }
+    EXPECT_EQ(0u, ReadFile().find("; control file\r\n[Updates]\r\n"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/Unicode.h"
+
 #include "tests/platform/ChildProgram.h"
 #include "tests/support/TempRoots.h"
 
@@ -68,6 +70,34 @@ DWORD ReadDword(HKEY root, const char* path, const char* name)
     if (ReadValue(root, path, name, bytes) == ERROR_SUCCESS && bytes.size() == 4)
         memcpy(&number, bytes.data(), 4);
     return number;
+}
+
+// A UTF-8 text as the bytes of UTF-16LE, behind a byte-order mark when asked.
+std::string ToUtf16LeBytes(const std::string& text, bool byteOrderMark)
+{
+    std::string bytes = byteOrderMark ? "\xFF\xFE" : "";
+    for (char16_t unit : Utf8ToUtf16(text))
+    {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+std::string FromUtf16LeBytes(const std::string& bytes)
+{
+    std::u16string units;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+        units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                       static_cast<unsigned char>(bytes[i + 1]) << 8);
+    return Utf16ToUtf8(units);
+}
+
+std::string WithCrLf(std::string text)
+{
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2))
+        text.insert(at, 1, '\r');
+    return text;
 }
 
 class RegistryTest : public ::testing::Test
@@ -205,27 +235,40 @@ TEST_F(RegistryTest, ReadsAHandWrittenExportFileAndKeepsWhatItDoesNotChange)
 
 TEST_F(RegistryTest, DamagedHiveAnswersBadDatabaseAndIsNeverOverwritten)
 {
+    const std::string header = kHeader;
+    const std::string key = "[HKEY_LOCAL_MACHINE\\Software]\n";
     const struct
     {
         const char* label;
         std::string text;
+        const char* where; // the line and the reason that the parse error names
     } cases[] = {
-        {"no header", "[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=\"b\"\n"},
-        {"half-written value",
-         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"a\"=\"unterminated\n"},
-        {"garbage line",
-         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\nthis is not a value\n"},
-        {"bad dword",
-         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=dword:12345678x\n"},
-        {"long dword",
-         std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=dword:123456789\n"},
-        {"bad hex", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=hex:1g\n"},
-        {"odd UTF-16", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software]\n\"n\"=hex(1):41\n"},
-        {"other root", std::string(kHeader) + "[HKEY_CURRENT_USER\\Software]\n"},
-        {"value before key", std::string(kHeader) + "\"a\"=\"b\"\n"},
-        {"open section", std::string(kHeader) + "[HKEY_LOCAL_MACHINE\\Software\n"},
-        {"binary junk",
-         std::string(kHeader) + std::string("[HKEY_LOCAL_MACHINE]\n\x01\x02\x00\x03", 25)},
+        {"no header", key + "\"a\"=\"b\"\n",
+         "line 1: the first line is not \"Windows Registry Editor Version 5.00\""},
+        {"half-written value", header + key + "\"a\"=\"unterminated\n",
+         "line 4: a text without its closing quote"},
+        {"garbage line", header + key + "this is not a value\n",
+         "line 4: neither a [key] nor a \"value\""},
+        {"bad dword", header + key + "\"n\"=dword:12345678x\n",
+         "line 4: a dword that is not 1 to 8 hex digits"},
+        // One blank line more than the case before: a file rewritten in place at the same size
+        // within one clock tick would read as unchanged.
+        {"long dword", header + key + "\"n\"=dword:123456789\n\n",
+         "line 4: a dword that is not 1 to 8 hex digits"},
+        {"bad hex", header + key + "\"n\"=hex:1g\n",
+         "line 4: hex bytes that are not two-digit pairs separated by commas"},
+        {"odd UTF-16", header + key + "\"n\"=hex(1):41\n",
+         "line 4: a UTF-16 text of an odd number of bytes"},
+        {"other root", header + "[HKEY_CURRENT_USER\\Software]\n",
+         "line 3: a key outside the hive's root"},
+        {"value before key", header + "\"a\"=\"b\"\n", "line 3: a value before the first [key]"},
+        {"open section", header + "[HKEY_LOCAL_MACHINE\\Software\n",
+         "line 3: a key name without its closing ']'"},
+        {"binary junk", header + std::string("[HKEY_LOCAL_MACHINE]\n\x01\x02\x00\x03", 25),
+         "line 4: neither a [key] nor a \"value\""},
+        {"continued hex counted from its first line",
+         header + key + "\"b\"=hex:01,\\\n  02,\\\n  03\n\"c\"=\"x\" y\n",
+         "line 7: more after the text's closing quote"},
     };
     for (const auto& c : cases)
     {
@@ -234,6 +277,7 @@ TEST_F(RegistryTest, DamagedHiveAnswersBadDatabaseAndIsNeverOverwritten)
         DWORD disposition;
         EXPECT_EQ(ERROR_BADDB, RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key))
             << c.label;
+        EXPECT_EQ(m_roots.GetHivePath("HKLM") + ": " + c.where, GetHiveParseError()) << c.label;
         EXPECT_EQ(ERROR_BADDB, CreateKey(HKEY_LOCAL_MACHINE, "Software\\New", key, &disposition))
             << c.label;
         const BYTE data[] = "x";
@@ -241,6 +285,113 @@ TEST_F(RegistryTest, DamagedHiveAnswersBadDatabaseAndIsNeverOverwritten)
             << c.label;
         EXPECT_EQ(c.text, m_roots.ReadHive("HKLM")) << c.label;
     }
+}
+
+TEST_F(RegistryTest, ReadsEveryEncodingAndKeepsItWhenWriting)
+{
+    const std::string hive = "Windows Registry Editor Version 5.00\n"
+                             "\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnholt]\n"
+                             "\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnholt\\Kestravue]\n"
+                             "\"ProgDataFolder\"=\"D:\\\\Data\\\\\"\n"
+                             "\"Title\"=\"Daten f\xC3\xBCr \xE2\x82\xAC \xF0\x9F\x98\x80\"\n"
+                             "\"Count\"=dword:0000002a\n"
+                             "\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Varnholt\\Kestravue\\Server\\Trace]\n"
+                             "\"Configuration\"=\"\"\n"
+                             "\n";
+    const struct
+    {
+        const char* label;
+        std::string bytes;
+        bool utf16;
+        std::string byteOrderMark; // what the rewritten file begins with
+    } cases[] = {
+        {"UTF-8", hive, false, ""},
+        {"UTF-8 with BOM and CRLF", "\xEF\xBB\xBF" + WithCrLf(hive), false, "\xEF\xBB\xBF"},
+        {"UTF-16LE with BOM and CRLF, as regedit writes it", ToUtf16LeBytes(WithCrLf(hive), true),
+         true, "\xFF\xFE"},
+        {"UTF-16LE without BOM", ToUtf16LeBytes(WithCrLf(hive), false), true, ""},
+        {"UTF-16LE without BOM, LF", ToUtf16LeBytes(hive, false), true, ""},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_roots.WriteHive("HKLM", c.bytes)) << c.label;
+        EXPECT_EQ("D:\\Data\\", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "ProgDataFolder"))
+            << c.label;
+        EXPECT_EQ("Daten f\xC3\xBCr \xE2\x82\xAC \xF0\x9F\x98\x80",
+                  ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Title"))
+            << c.label;
+        EXPECT_EQ(42u, ReadDword(HKEY_LOCAL_MACHINE, kProductKey, "Count")) << c.label;
+        EXPECT_EQ("", ReadText(HKEY_LOCAL_MACHINE, "Software\\Varnholt\\Kestravue\\Server\\Trace",
+                               "Configuration"))
+            << c.label;
+
+        ASSERT_EQ(ERROR_SUCCESS,
+                  WriteText(HKEY_LOCAL_MACHINE, kProductKey, "ProgDataFolder", "E:\\"))
+            << c.label;
+        std::string file = m_roots.ReadHive("HKLM");
+        ASSERT_EQ(c.byteOrderMark, file.substr(0, c.byteOrderMark.size())) << c.label;
+        file.erase(0, c.byteOrderMark.size());
+        ASSERT_EQ(c.utf16, file.size() > 1 && file[1] == '\0') << c.label;
+        if (c.utf16)
+        {
+            EXPECT_EQ(0u, file.size() % 2) << c.label;
+            file = FromUtf16LeBytes(file);
+        }
+        const std::string expected = hive.substr(0, hive.find("\"ProgDataFolder\"")) +
+                                     "\"ProgDataFolder\"=\"E:\\\\\"\n" +
+                                     hive.substr(hive.find("\"Title\""));
+        EXPECT_EQ(c.utf16 ? WithCrLf(expected) : expected, file) << c.label;
+    }
+}
+
+TEST_F(RegistryTest, AHiveThatDoesNotParseIsNamedWithItsLineAndKeptAsItIs)
+{
+    const std::string damaged = "Windows Registry Editor Version 5.00\n"
+                                "\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Kestravue]\n"
+                                "\"ProgDataFolder\"=\"D:\\\\Data\\\\\"\n"
+                                "\"Count\"=dword:0000002a\n"
+                                "\n"
+                                "\"Broken\"=dword:not-hex\n";
+    const std::string path = m_roots.GetHivePath("HKLM");
+    const std::string badDword = path + ": line 7: a dword that is not 1 to 8 hex digits";
+    const struct
+    {
+        const char* label;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"UTF-8", damaged, badDword},
+        {"UTF-16LE with BOM and CRLF", ToUtf16LeBytes(WithCrLf(damaged), true), badDword},
+        {"UTF-16LE cut in a character behind the last line end",
+         ToUtf16LeBytes(WithCrLf(damaged), true) + "x",
+         path + ": line 8: UTF-16 text cut in a character"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_roots.WriteHive("HKLM", c.bytes)) << c.label;
+        EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "ProgDataFolder"))
+            << c.label;
+        EXPECT_EQ(c.error, GetHiveParseError()) << c.label;
+        EXPECT_EQ(ERROR_BADDB, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Other", "x")) << c.label;
+        EXPECT_EQ(c.bytes, m_roots.ReadHive("HKLM")) << c.label;
+    }
+
+    // The most recent failure is named until its hive reads well again.
+    ASSERT_TRUE(m_roots.WriteHive("HKCU", "[HKEY_CURRENT_USER]\n"));
+    EXPECT_EQ(ERROR_BADDB, WriteText(HKEY_CURRENT_USER, kProductKey, "Other", "x"));
+    EXPECT_EQ(m_roots.GetHivePath("HKCU") + ": line 1: the first line is not \"Windows Registry "
+                                            "Editor Version 5.00\"",
+              GetHiveParseError());
+    ASSERT_TRUE(m_roots.WriteHive("HKCU", kHeader));
+    EXPECT_EQ(ERROR_SUCCESS, WriteText(HKEY_CURRENT_USER, kProductKey, "Other", "x"));
+    EXPECT_EQ(cases[2].error, GetHiveParseError());
+    ASSERT_TRUE(m_roots.WriteHive("HKLM", kHeader));
+    EXPECT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Other", "x"));
+    EXPECT_EQ("", GetHiveParseError());
 }
 
 TEST_F(RegistryTest, QueryFollowsTheBufferRules)
@@ -328,6 +479,53 @@ TEST_F(RegistryTest, DeletesValues)
     RegCloseKey(key);
     EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Gone"));
     EXPECT_EQ("y", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Kept"));
+}
+
+TEST_F(RegistryTest, KeysWithFewOrManyValuesFindThemIgnoringCaseAfterDeletes)
+{
+    for (int count : {3, 15, 16, 17, 40})
+    {
+        const int middle = count / 2 + 1;
+        const std::string path = std::string(kProductKey) + "\\Count" + std::to_string(count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(ERROR_SUCCESS,
+                      WriteText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                ("Value" + std::to_string(i)).c_str(), std::to_string(i)))
+                << count;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(std::to_string(i), ReadText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                                  ("VALUE" + std::to_string(i)).c_str()))
+                << count << " " << i;
+        HKEY key;
+        ASSERT_EQ(ERROR_SUCCESS,
+                  RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_ALL_ACCESS, &key));
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, "VALUE0")) << count;
+        EXPECT_EQ(ERROR_SUCCESS, RegDeleteValueA(key, ("value" + std::to_string(middle)).c_str()))
+            << count;
+        RegCloseKey(key);
+        // A value written again replaces the one of any case, in its place.
+        ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, path.c_str(), "VALUE1", "again"));
+        std::string expectedLines;
+        for (int i = 1; i < count; ++i)
+        {
+            if (i == middle)
+            {
+                EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                                ("VALUE" + std::to_string(i)).c_str()))
+                    << count;
+                continue;
+            }
+            const std::string text = i == 1 ? "again" : std::to_string(i);
+            EXPECT_EQ(text, ReadText(HKEY_LOCAL_MACHINE, path.c_str(),
+                                     ("vAlUe" + std::to_string(i)).c_str()))
+                << count << " " << i;
+            expectedLines += "\"Value" + std::to_string(i) + "\"=\"" + text + "\"\n";
+        }
+        EXPECT_EQ("<missing>", ReadText(HKEY_LOCAL_MACHINE, path.c_str(), "Value0")) << count;
+        EXPECT_NE(std::string::npos, m_roots.ReadHive("HKLM").find("Count" + std::to_string(count) +
+                                                                   "]\n" + expectedLines + "\n"))
+            << count;
+    }
 }
 
 // Writes values Writer<id>-<n> after all writers have been released together.

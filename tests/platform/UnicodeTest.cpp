@@ -18,6 +18,17 @@ std::u16string ToWide(const std::string& text)
     return wide;
 }
 
+std::string LittleEndianBytes(const std::u16string& units)
+{
+    std::string bytes;
+    for (char16_t unit : units)
+    {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
 TEST(UnicodeTest, ConvertsBothWaysIncludingFourByteCharacters)
 {
     const struct
@@ -40,6 +51,8 @@ TEST(UnicodeTest, ConvertsBothWaysIncludingFourByteCharacters)
     {
         EXPECT_EQ(c.utf16, Utf8ToUtf16(c.utf8)) << c.label;
         EXPECT_EQ(c.utf8, Utf16ToUtf8(c.utf16)) << c.label;
+        EXPECT_EQ(LittleEndianBytes(c.utf16), Utf8ToUtf16Le(c.utf8)) << c.label;
+        EXPECT_EQ(c.utf8, Utf16LeToUtf8(LittleEndianBytes(c.utf16))) << c.label;
         if (!c.utf8.empty())
         {
             EXPECT_EQ(c.utf16, ToWide(c.utf8)) << c.label;
@@ -92,6 +105,66 @@ TEST(UnicodeTest, BadSequencesAreReplaced)
     EXPECT_EQ(5, WideCharToMultiByte(CP_UTF8, 0, bad, -1, out, sizeof out, nullptr, &usedDefault));
     EXPECT_STREQ("x\xEF\xBF\xBD", out);
     EXPECT_TRUE(usedDefault);
+}
+
+TEST(UnicodeTest, UnpairedOrCutUtf16LittleEndianIsReplaced)
+{
+    const struct
+    {
+        const char* label;
+        std::string bytes;
+        std::string utf8;
+    } cases[] = {
+        {"lone high surrogate", LittleEndianBytes(u"a\xD800"), "a\xEF\xBF\xBD"},
+        {"lone low surrogate", LittleEndianBytes(std::u16string(1, u'\xDC00') + u"b"),
+         "\xEF\xBF\xBD"
+         "b"},
+        {"odd last byte", LittleEndianBytes(u"ab") + "c", "ab\xEF\xBF\xBD"},
+    };
+    for (const auto& c : cases)
+    {
+        bool replaced = false;
+        EXPECT_EQ(c.utf8, Utf16LeToUtf8(c.bytes, &replaced)) << c.label;
+        EXPECT_TRUE(replaced) << c.label;
+    }
+}
+
+TEST(UnicodeTest, DetectsTheEncodingOfATextFile)
+{
+    const struct
+    {
+        const char* label;
+        std::string bytes;
+        bool utf16le;
+        bool byteOrderMark;
+        std::string text; // behind the byte-order mark
+    } cases[] = {
+        {"empty", "", false, false, ""},
+        {"UTF-8", "Windows", false, false, "Windows"},
+        {"UTF-8 starting with a line end", "\r\nW", false, false, "\r\nW"},
+        {"UTF-8 with BOM", "\xEF\xBB\xBFWin", false, true, "Win"},
+        {"UTF-16LE with BOM", std::string("\xFF\xFEW\0", 4), true, true, std::string("W\0", 2)},
+        {"UTF-16LE with BOM, nothing behind", "\xFF\xFE", true, true, ""},
+        {"UTF-16LE without BOM", LittleEndianBytes(u"Windows Registry"), true, false,
+         LittleEndianBytes(u"Windows Registry")},
+        {"UTF-16LE without BOM, Latin-1 letters", LittleEndianBytes(u"; f\u00FCr"), true, false,
+         LittleEndianBytes(u"; f\u00FCr")},
+        {"UTF-16BE is no UTF-16LE", std::string("\0W\0i", 4), false, false,
+         std::string("\0W\0i", 4)},
+        {"a character above U+00FF among the first", LittleEndianBytes(u"W\u20AC"), false, false,
+         LittleEndianBytes(u"W\u20AC")},
+        {"one byte", "W", false, false, "W"},
+    };
+    for (const auto& c : cases)
+    {
+        VhTextEncoding encoding = DetectTextEncoding(c.bytes);
+        EXPECT_EQ(c.utf16le, encoding.utf16le) << c.label;
+        EXPECT_EQ(c.byteOrderMark, encoding.byteOrderMark) << c.label;
+        EXPECT_EQ(c.text, SkipByteOrderMark(c.bytes, encoding)) << c.label;
+        EXPECT_EQ(c.bytes,
+                  EncodeText(std::string(c.utf16le ? Utf16LeToUtf8(c.text) : c.text), encoding))
+            << c.label;
+    }
 }
 
 TEST(UnicodeTest, WinApiShapesCountTheNulAndNeverOverflow)

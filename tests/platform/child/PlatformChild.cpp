@@ -4,7 +4,11 @@
 //   VH_CHILD_SLEEP=<seconds>   sleeps, to be found and terminated by name
 //   VH_CHILD_REGISTRY=<key>    tries reads and writes on the registry and prints the results
 //   VH_CHILD_HELPERS=<key>     the same through the system helpers
+//   VH_CHILD_PROFILE=<file>    once its standard input closes, writes the values 1 to <count> to
+//                              key <key> of section "Updates" (arguments: key, count), reads
+//                              each back and prints how many writes failed or were lost
 #include "common/SysHelpers.h"
+#include "platform/Profile.h"
 #include "platform/Registry.h"
 
 #include <cstdio>
@@ -80,6 +84,29 @@ int TryHelpers(const std::string& keyPath)
     return 0;
 }
 
+int WriteProfileKey(const char* file, const char* key, int count)
+{
+    char ignored;
+    while (read(STDIN_FILENO, &ignored, 1) > 0)
+    {
+    }
+    long failed = 0;
+    long lost = 0;
+    for (int i = 1; i <= count; ++i)
+    {
+        std::string value = std::to_string(i);
+        if (!WritePrivateProfileStringA("Updates", key, value.c_str(), file))
+            ++failed;
+        char stored[32] = {};
+        GetPrivateProfileStringA("Updates", key, "", stored, sizeof stored, file);
+        if (value != stored)
+            ++lost;
+    }
+    Report("failed", failed);
+    Report("lost", lost);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -95,5 +122,7 @@ int main(int argc, char** argv)
         return TryRegistry(keyPath);
     if (const char* keyPath = std::getenv("VH_CHILD_HELPERS"))
         return TryHelpers(keyPath);
+    if (const char* file = std::getenv("VH_CHILD_PROFILE"))
+        return argc == 3 ? WriteProfileKey(file, argv[1], std::atoi(argv[2])) : 2;
     return 2;
 }

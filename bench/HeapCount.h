@@ -1,0 +1,55 @@
+#pragma once
+// Heap accounting for a benchmark program: every operator new of the process is counted, so a
+// benchmark can report what a step holds and its peak. Included by the program's one source
+// file, since it replaces the global operator new and delete.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<std::size_t> g_liveBytes{0};
+std::atomic<std::size_t> g_peakBytes{0};
+constexpr std::size_t kHeapHeader = 16;
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size + kHeapHeader);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = g_liveBytes += size;
+    std::size_t peak = g_peakBytes.load();
+    while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live))
+    {
+    }
+    return static_cast<char*>(block) + kHeapHeader;
+}
+
+void operator delete(void* pointer) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    char* block = static_cast<char*>(pointer) - kHeapHeader;
+    g_liveBytes -= *reinterpret_cast<std::size_t*>(block);
+    std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    operator delete(pointer);
+}
+
+namespace
+{
+// The bytes held now; starts a new peak from here.
+std::size_t StartHeapPeak()
+{
+    const std::size_t live = g_liveBytes.load();
+    g_peakBytes.store(live);
+    return live;
+}
+} // namespace
