@@ -61,7 +61,7 @@ LONG CVhWeb20CfgApp::PrepareStart(CKvAdvancedSettings& settings, CVhcString& mes
         code = m_Cfg->ReadAdvancedSettings(settings);
     if (code != 0)
     {
-        FormatError(code, message);
+        FormatStartError(code, message);
         return code;
     }
     return CheckAccess(settings, message);

@@ -1,4 +1,5 @@
 #include "common/ErrorText.h"
+#include "platform/Registry.h"
 
 #include <algorithm>
 #include <iterator>
@@ -202,6 +203,8 @@ constexpr SettingsTable kSettingsTables[] = {
     {25194, "AdvancedSettings", "AdvancedSettings"},
 };
 
+// The data folder setting is empty.
+constexpr LONG kNoDataFolderCode = 25200;
 constexpr LONG kDistributionGroupsBase = 25120;
 constexpr const char* kDistributionGroupsActions[] = {
     "unable to find last record in",
@@ -273,4 +276,13 @@ CVhcString& FormatError(LONG code, CVhcString& result)
     GetErrorText(code, message);
     return result.FormatSized(message.GetLength() + 1024, "Error #%ld: %s", static_cast<long>(code),
                               message.GetText());
+}
+
+CVhcString& FormatStartError(LONG code, CVhcString& result)
+{
+    FormatError(code, result);
+    const std::string fault = GetHiveParseError();
+    if (code == kNoDataFolderCode && !fault.empty())
+        result.Append("\r\n\r\nThe registry file cannot be read: ").Append(fault.c_str());
+    return result;
 }

@@ -9,3 +9,6 @@ CVhcString& GetErrorText(LONG code, CVhcString& result);
 
 // "Error #<code>: <message>", never cut.
 CVhcString& FormatError(LONG code, CVhcString& result);
+// FormatError, and for a missing data folder the registry file that could not be read (its file,
+// line and reason), when that is why.
+CVhcString& FormatStartError(LONG code, CVhcString& result);

@@ -5,6 +5,7 @@
 #include "platform/ComBstr.h"
 #include "platform/ComVariant.h"
 #include "platform/ProductKeys.h"
+#include "platform/Registry.h"
 #include "store/KvCfgStoreFactory.h"
 #include "store/KvIPC.h"
 #include "store/KvMetaSettings.h"
@@ -37,7 +38,10 @@ LONG CKvCfg::Open()
     Close();
     ::GetDataFolder(m_DataFolder);
     if (m_DataFolder.IsEmpty())
+    {
+        LogUnreadableRegistry();
         return KV_CODE_NO_DATA_FOLDER;
+    }
     m_DataFolder.EnsureTrailingBackslash();
     ::GetServerName(m_DataFolder, m_ServerName);
     m_Ipc = std::make_unique<CKvIPC>(m_DataFolder, GetName());
@@ -130,6 +134,19 @@ LONG CKvCfg::DisconnectStore()
         return KV_CODE_NOT_OPENED;
     m_Store->Disconnect();
     return GetStoreError();
+}
+
+void CKvCfg::LogUnreadableRegistry()
+{
+    static std::string reported;
+    const std::string fault = GetHiveParseError();
+    if (fault.empty() || fault == reported)
+        return;
+    reported = fault;
+    // "<file>: line <n>: <reason>" as the file and line of the log's entry.
+    const size_t at = fault.rfind(": line ");
+    const LONG line = at == std::string::npos ? 0 : ParseDecimal(fault.c_str() + at + 7);
+    CVhcBase::AssertLog(0, fault.c_str(), line);
 }
 
 LONG CKvCfg::FinishWrites(LONG code)

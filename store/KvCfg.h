@@ -90,6 +90,9 @@ public:
     void ReleaseTree(class CKvNode*& ref, LONG depth);
 
 private:
+    // A registry file that could not be read explains a missing data folder: its file, line and
+    // reason into the assertion log, once per fault.
+    static void LogUnreadableRegistry();
     // Connect, then GetLastErrorCode; 25005 when the connection is not open.
     LONG ConnectStore();
     LONG GetStoreError();

@@ -174,7 +174,7 @@ LONG CDlgWebViews::OpenAndLoad(CVhcString& url, CVhcString& defaultPage)
     if (LONG code = m_cfg->Open())
     {
         m_cfg.reset();
-        FailStart(FormatError(code, message).EnsureTrailingDot());
+        FailStart(FormatStartError(code, message).EnsureTrailingDot());
         return code;
     }
     CKvWebView20Settings settings;

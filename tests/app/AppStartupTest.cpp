@@ -164,3 +164,25 @@ TEST(AppStartupTest, SettingsThatCannotBeReadShowTheirCode)
     EXPECT_EQ(run.rights.RoleCode, 0);
     EXPECT_EQ(roots.ReadHive("HKCU").find("ClientRID"), std::string::npos);
 }
+
+TEST(AppStartupTest, AMachineHiveThatCannotBeReadIsNamedWithTheMissingDataFolder)
+{
+    CAppTestInstall install;
+    ASSERT_TRUE(install.CreateStore());
+    ASSERT_TRUE(install.SetDataFolderValue(""));
+    const std::string hive = install.GetRoots().GetHivePath("HKLM");
+    ASSERT_TRUE(WriteFile(hive, "Windows Registry Editor Version 5.00\r\n\r\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Kestravue]\r\n"
+                                "\"ProgDataFolder\"=\"" +
+                                    install.GetDataFolder() +
+                                    "\"\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Other]\r\n"
+                                    "\"Broken\"=dword:xyz\r\n"));
+    CUiMessageBoxScript boxes;
+    boxes.Expect(ErrorMessage(KV_CODE_NO_DATA_FOLDER) +
+                     "\r\n\r\nThe registry file cannot be read: " + hive +
+                     ": line 7: a dword that is not 1 to 8 hex digits",
+                 MB_OK | MB_ICONSTOP, IDOK);
+    SStartRun run = RunProgramStart();
+    EXPECT_TRUE(run.dialogIds.empty());
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+}

@@ -149,6 +149,18 @@ TEST_F(Kvcfg, UsesTheRegistryDataFolderWithoutTheOption)
     SProgramRun run = CStoreFixture::RunProgram({kvcfg, "get-slot", "7"});
     EXPECT_EQ(2, run.exitCode);
     EXPECT_NE(std::string::npos, run.err.find("no data folder")) << run.err;
+
+    // A machine hive that cannot be read is named with its line and reason.
+    const std::string hive = m_Fixture.GetRoots().GetHivePath("HKLM");
+    std::ofstream(hive, std::ios::trunc) << "Windows Registry Editor Version 5.00\n\n"
+                                            "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                                            "\"Broken\"=dword:xyz\n";
+    run = CStoreFixture::RunProgram({kvcfg, "get-slot", "7"});
+    EXPECT_EQ(2, run.exitCode);
+    EXPECT_NE(std::string::npos,
+              run.err.find("no data folder: the registry file cannot be read: " + hive +
+                           ": line 4: a dword that is not 1 to 8 hex digits"))
+        << run.err;
 }
 
 TEST_F(Kvcfg, ReportsErrorsWithExitCodes)

@@ -2,6 +2,8 @@
 
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvStoreLocation.h"
+#include "platform/DataFolderSetting.h"
+#include "platform/Registry.h"
 #include "tools/kvcfg/KvcfgImport.h"
 #include "tools/kvcfg/KvcfgLine.h"
 
@@ -66,6 +68,15 @@ int CheckOutput(int exitCode)
         return exitCode;
     fprintf(stderr, "kvcfg: cannot write to standard output\n");
     return KVCFG_EXIT_FAILED;
+}
+
+// Why the registry names no data folder: a registry file that cannot be read, or no setting.
+std::string NoDataFolderMessage()
+{
+    const std::string fault = GetHiveParseError();
+    if (!fault.empty())
+        return "no data folder: the registry file cannot be read: " + fault;
+    return "no data folder: pass --data-folder PATH or set ProgDataFolder in the registry";
 }
 
 int Usage(const std::string& message)
@@ -317,11 +328,9 @@ int main(int argc, char** argv)
         return PrintText(g_version);
     context.arguments.assign(argv + next, argv + argc);
     if (!folderGiven)
-        context.dataFolder = ReadRegistryDataFolder();
+        context.dataFolder = ReadDataFolderSetting();
     if (context.dataFolder.empty())
-        return Usage(folderGiven ? "the data folder is empty"
-                                 : "no data folder: pass --data-folder PATH or set "
-                                   "ProgDataFolder in the registry");
+        return Usage(folderGiven ? "the data folder is empty" : NoDataFolderMessage());
     for (const SKvcfgCommand& entry : g_commands)
     {
         if (command == entry.name)
