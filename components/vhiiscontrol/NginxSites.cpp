@@ -57,6 +57,16 @@ std::string TestConfigName(const std::string& name)
     return kWorkPrefix + name + ".test.conf";
 }
 
+// A name as the log shows it: quoted, control characters as '?'. (Appended piece by piece: a
+// text put in front of a temporary string trips a false warning of the compiler.)
+std::string QuotedName(const std::string& name)
+{
+    std::string quoted = "'";
+    quoted += ReplaceControlCharacters(name);
+    quoted += "'";
+    return quoted;
+}
+
 void AddToLog(std::string& log, const std::string& entry)
 {
     log += (log.empty() ? "" : " ") + entry;
@@ -134,8 +144,8 @@ int CNginxSites::List(const std::string& host, std::string& listing, std::string
             std::string record;
             if (site.Format(record) != 0)
             {
-                AddToLog(log, "Site '" + ReplaceControlCharacters(site.name) +
-                                  "' left out: its name or root folder cannot be carried by "
+                AddToLog(log, "Site " + QuotedName(site.name) +
+                                  " left out: its name or root folder cannot be carried by "
                                   "the answer.");
                 continue;
             }
@@ -225,7 +235,7 @@ int CNginxSites::ReadSiteFiles(std::vector<SiteFile>& files, std::string& log,
     {
         std::string text;
         const int failure = m_enabled.ReadRegularFile(name, kMaxSiteFileSize, text);
-        const std::string shown = "'" + ReplaceControlCharacters(name) + "'";
+        const std::string shown = QuotedName(name);
         if (failure == CTrustedFolder::kNotRegularFile)
             AddToLog(log, "File " + shown + " skipped: not a regular file.");
         else if (failure == CTrustedFolder::kFileTooLarge)
