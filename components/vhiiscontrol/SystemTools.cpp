@@ -1,59 +1,12 @@
 #include "components/vhiiscontrol/SystemTools.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/ChildProcess.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
-
-namespace
-{
-// Waits for the child while collecting its output; kills it when the time is up.
-int CollectChild(pid_t child, int readEnd, std::string& output, int timeoutMs)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    char buffer[4096];
-    for (;;)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd entry = {readEnd, POLLIN, 0};
-        const int ready = poll(&entry, 1, static_cast<int>(std::max<long>(0, left.count())));
-        if (ready == 0)
-        {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            output += "\n(the program did not end within " + std::to_string(timeoutMs / 1000) +
-                      " seconds)";
-            return -1;
-        }
-        if (ready < 0 && errno == EINTR)
-            continue;
-        const ssize_t got = ready < 0 ? 0 : read(readEnd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        output.append(buffer, static_cast<size_t>(got));
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-    {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-} // namespace
 
 std::string ErrnoText(int error)
 {
@@ -101,34 +54,9 @@ bool IsProgramAvailable(const std::string& program)
 
 int RunProgram(const std::vector<std::string>& arguments, std::string& output, int timeoutMs)
 {
-    output.clear();
-    int pipeEnds[2];
-    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
-    {
-        output = "pipe: " + ErrnoText(errno);
-        return -1;
-    }
-    CUniqueFd readEnd(pipeEnds[0]);
-    CUniqueFd writeEnd(pipeEnds[1]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), 1);
-    posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), 2);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    writeEnd.Close();
-    if (error != 0)
-    {
-        output = "Cannot start '" + arguments[0] + "': " + ErrnoText(error);
-        return -1;
-    }
-    return CollectChild(child, readEnd.Get(), output, timeoutMs);
+    const SChildRun run = RunChild(arguments, "", timeoutMs, true);
+    output = run.out;
+    return run.exitCode;
 }
 
 std::string DescribeExitStatus(int status)

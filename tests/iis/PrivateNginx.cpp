@@ -1,5 +1,6 @@
 #include "tests/iis/PrivateNginx.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/UniqueFd.h"
 
 #include <arpa/inet.h>
@@ -158,32 +159,7 @@ std::string HttpGet(int port, const std::string& path)
 
 int RunAndWait(const std::vector<std::string>& arguments, std::string& output)
 {
-    // Output goes to a file: a daemon that keeps a pipe open would make a reader wait forever.
-    char outputPath[] = "/tmp/vh-run-XXXXXX";
-    const int outputFile = mkstemp(outputPath);
-    if (outputFile < 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outputFile, 1);
-    posix_spawn_file_actions_adddup2(&actions, outputFile, 2);
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outputFile);
-    int status = -1;
-    if (error == 0)
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR)
-        {
-        }
-    output = ReadWholeFile(outputPath);
-    unlink(outputPath);
-    if (error != 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const SChildRun run = RunChild(arguments, "", 0, true);
+    output = run.out;
+    return run.exitCode;
 }

@@ -1,5 +1,6 @@
 #include "tests/support/StoreFixture.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 
@@ -28,14 +29,6 @@ bool WriteText(HKEY root, const char* keyPath, const char* name, const std::stri
                                  static_cast<DWORD>(text.size() + 1));
     RegCloseKey(key);
     return result == ERROR_SUCCESS;
-}
-
-std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 } // namespace
 
@@ -87,34 +80,10 @@ SProgramRun CStoreFixture::RunKvcfg(const std::vector<std::string>& arguments) c
 SProgramRun CStoreFixture::RunProgram(const std::vector<std::string>& command,
                                       const std::string& input)
 {
+    const SChildRun child = RunChild(command, input);
     SProgramRun run;
-    char folder[] = "/tmp/vh-run-XXXXXX";
-    if (mkdtemp(folder) == nullptr)
-        return run;
-    std::string base = folder;
-    std::string inPath = base + "/in", outPath = base + "/out", errPath = base + "/err";
-    std::ofstream(inPath, std::ios::binary) << input;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
-    std::vector<char*> argv;
-    for (const std::string& argument : command)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-    {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadWholeFile(outPath);
-    run.err = ReadWholeFile(errPath);
-    for (const std::string& path : {inPath, outPath, errPath})
-        unlink(path.c_str());
-    rmdir(folder);
+    run.exitCode = child.exitCode;
+    run.out = child.out;
+    run.err = child.err;
     return run;
 }

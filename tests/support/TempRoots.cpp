@@ -1,4 +1,5 @@
 #include "tests/support/TempRoots.h"
+#include "platform/ChildProcess.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,35 +78,11 @@ std::string CTempRoots::ReadHive(const std::string& hive) const
 
 int CTempRoots::RunUnprivileged(const std::vector<std::string>& arguments, std::string& output)
 {
-    output.clear();
     std::vector<std::string> command;
     if (geteuid() == 0)
         command = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : command)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (command.empty() || pipe(pipeFds) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid == 0)
-    {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        output.append(buffer, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    const SChildRun run = RunChild(command);
+    output = run.out;
+    return run.exitCode;
 }
