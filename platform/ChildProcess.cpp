@@ -17,14 +17,14 @@ extern char** environ;
 
 namespace
 {
-// A private folder for one run's input and output files, removed with the object.
+// A private folder for one run's input and output files, removed with the object. Always below
+// /tmp, whose sticky bit keeps other accounts from swapping it: the control program may run as
+// root, and TMPDIR is whatever its caller chose.
 class CRunFolder
 {
 public:
-    CRunFolder()
+    CRunFolder() : m_path("/tmp/vh-run-XXXXXX")
     {
-        const char* tmp = getenv("TMPDIR");
-        m_path = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vh-run-XXXXXX";
         if (mkdtemp(m_path.data()) == nullptr)
             m_path.clear();
     }
@@ -96,12 +96,12 @@ SChildRun RunChild(const std::vector<std::string>& arguments, const std::string&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, folder.File("in").c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, folder.File("out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (mergeErrors)
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
     else
         posix_spawn_file_actions_addopen(&actions, 2, folder.File("err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

@@ -14,8 +14,8 @@ struct SChildRun
 };
 
 // Runs the program (argv[0], searched on PATH when it holds no '/') and waits for it to end.
-// The output goes through files, not pipes, so that a daemon it leaves behind holding them does
-// not keep the caller waiting. A time-out of 0 waits without end; at the time-out the program
-// is killed.
+// The output goes through files in a fresh folder below /tmp, not pipes, so that a daemon it
+// leaves behind holding them does not keep the caller waiting. A time-out of 0 waits without end;
+// at the time-out the program is killed.
 SChildRun RunChild(const std::vector<std::string>& arguments, const std::string& input = "",
                    int timeoutMs = 0, bool mergeErrors = false);
