@@ -1,5 +1,6 @@
 #include "components/vhiiscontrol/NginxConfig.h"
 
+#include "components/vhiiscontrol/NetTools.h"
 #include "components/vhiiscontrol/TextTools.h"
 
 namespace
@@ -255,8 +256,9 @@ std::string MakeServerBlock(const NginxNewSite& site, bool pending)
     if (pending)
         text += std::string(kPendingMarker) + "\n";
     text += "server {\n";
-    for (const std::string& listen : site.listens)
-        text += "    listen " + listen + (site.https ? " ssl" : "") + ";\n";
+    for (const std::string& address : site.addresses)
+        text +=
+            "    listen " + MakeListenText(address, site.port) + (site.https ? " ssl" : "") + ";\n";
     if (site.https)
     {
         text += "    ssl_certificate " + Quote(site.certificate) + ";\n";

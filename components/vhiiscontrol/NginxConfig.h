@@ -25,7 +25,8 @@ constexpr const char kPendingMarker[] = "# VhIisControl.exe: create not finished
 
 struct NginxNewSite
 {
-    std::vector<std::string> listens; // "8080", "127.0.0.1:8080", "[::1]:8080", ...
+    std::vector<std::string> addresses; // listen addresses; "" for all IPv4 addresses
+    long port = 0;
     bool https = false;
     std::string root;
     std::string symlinkCheckFrom; // links are checked below this folder

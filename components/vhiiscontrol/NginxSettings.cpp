@@ -77,11 +77,6 @@ std::vector<std::string> CNginxSettings::ReloadArguments() const
     return {nginxBinary, "-p", prefix, "-c", configFile, "-s", "reload"};
 }
 
-bool CNginxSettings::HasSeparateAvailableFolder() const
-{
-    return sitesAvailable != sitesEnabled;
-}
-
 std::vector<std::string> CNginxSettings::ListenAddresses() const
 {
     const std::vector<std::string> configured = SplitWords(ReplaceAll(listenAddress, ",", " "));

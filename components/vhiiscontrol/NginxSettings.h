@@ -27,6 +27,4 @@ public:
     // The addresses new sites listen on: the configured ones, else all IPv4 addresses ("") and,
     // where this machine has IPv6, all IPv6 addresses ("::").
     std::vector<std::string> ListenAddresses() const;
-    // New sites are written into the sites folder itself when there is no separate folder.
-    bool HasSeparateAvailableFolder() const;
 };

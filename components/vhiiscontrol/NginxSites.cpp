@@ -161,11 +161,10 @@ int CNginxSites::Create(const CSiteRecord& request, const CWebRoot& webRoot, CRe
     if (CheckNewSite(request, webRoot, site, error) != 0 || CheckConfiguration(error) != 0 ||
         WritePendingSite(request.name, site, error) != 0)
         return -1;
-    const long port = RequestedPort(request);
     if (TestPendingSite(request.name, error) != 0 || EnableSite(request.name, error) != 0 ||
-        LoadSite(site, port, error) != 0 || Finish(request.name, site, result, error) != 0)
+        LoadSite(site, error) != 0 || Finish(request.name, site, result, error) != 0)
     {
-        RemoveSite(request.name, port);
+        RemoveSite(request.name, site);
         return -1;
     }
     return 0;
@@ -302,12 +301,11 @@ int CNginxSites::CheckNewSite(const CSiteRecord& request, const CWebRoot& webRoo
     site.certificateKey = m_settings.certificateKeyFile;
     std::vector<SiteFile> files;
     std::string log;
-    const std::vector<std::string> addresses = m_settings.ListenAddresses();
+    site.addresses = m_settings.ListenAddresses();
+    site.port = port;
     if (ReadSiteFiles(files, log, error) != 0 || CheckName(request.name, files, error) != 0 ||
-        CheckPort(port, files, addresses, error) != 0)
+        CheckPort(port, files, site.addresses, error) != 0)
         return -1;
-    for (const std::string& address : addresses)
-        site.listens.push_back(MakeListenText(address, port));
     return CheckWritableFolders(error);
 }
 
@@ -449,7 +447,7 @@ int CNginxSites::EnableSite(const std::string& name, std::string& error)
     return 0;
 }
 
-int CNginxSites::LoadSite(const NginxNewSite& site, long port, std::string& error)
+int CNginxSites::LoadSite(const NginxNewSite& site, std::string& error)
 {
     std::string output;
     const int status = RunProgram(m_settings.TestArguments(), output, kNginxTimeoutMs);
@@ -461,17 +459,17 @@ int CNginxSites::LoadSite(const NginxNewSite& site, long port, std::string& erro
     m_reloaded = true; // a reload that fails may still have been applied
     if (Reload(error) != 0)
         return -1;
-    return ProveServed(site, port, error);
+    return ProveServed(site, error);
 }
 
-int CNginxSites::ProveServed(const NginxNewSite& site, long port, std::string& error) const
+int CNginxSites::ProveServed(const NginxNewSite& site, std::string& error) const
 {
-    for (const std::string& address : m_settings.ListenAddresses())
+    for (const std::string& address : site.addresses)
     {
-        const SiteProbeResult answer = ProbeSite(address, port, site.https, kServeTimeoutMs);
+        const SiteProbeResult answer = ProbeSite(address, site.port, site.https, kServeTimeoutMs);
         if (answer.status != kStatusOk)
         {
-            error = ServeError(answer, port, site.root);
+            error = ServeError(answer, site.port, site.root);
             return -1;
         }
     }
@@ -493,7 +491,7 @@ int CNginxSites::Finish(const std::string& name, const NginxNewSite& site, CResu
     return result.Commit(error);
 }
 
-void CNginxSites::RemoveSite(const std::string& name, long port)
+void CNginxSites::RemoveSite(const std::string& name, const NginxNewSite& site)
 {
     if (m_linked)
         m_enabled.Remove(name);
@@ -506,10 +504,10 @@ void CNginxSites::RemoveSite(const std::string& name, long port)
     if (Reload(error) != 0)
         std::fprintf(stderr, "VhIisControl.exe: %s\n", error.c_str());
     // The caller hears of the failure only once the site is really gone.
-    for (const std::string& address : m_settings.ListenAddresses())
-        if (!WaitUntilPortClosed(address, port, kServeTimeoutMs))
+    for (const std::string& address : site.addresses)
+        if (!WaitUntilPortClosed(address, site.port, kServeTimeoutMs))
             std::fprintf(stderr, "VhIisControl.exe: port %ld is still served after the removal\n",
-                         port);
+                         site.port);
 }
 
 int CNginxSites::Reload(std::string& error) const

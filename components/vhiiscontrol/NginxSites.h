@@ -57,11 +57,11 @@ private:
                          std::string& error) const;
     int TestPendingSite(const std::string& name, std::string& error) const;
     int EnableSite(const std::string& name, std::string& error);
-    int LoadSite(const NginxNewSite& site, long port, std::string& error);
-    int ProveServed(const NginxNewSite& site, long port, std::string& error) const;
+    int LoadSite(const NginxNewSite& site, std::string& error);
+    int ProveServed(const NginxNewSite& site, std::string& error) const;
     int Finish(const std::string& name, const NginxNewSite& site, CResultFile& result,
                std::string& error) const;
-    void RemoveSite(const std::string& name, long port);
+    void RemoveSite(const std::string& name, const NginxNewSite& site);
     int Reload(std::string& error) const;
     bool HasSeparateFolders() const;
 

@@ -36,7 +36,6 @@ template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
 
 int CKvCfgStore::FailBracket(int code)
 {
-    m_Nodes.Pause();
     m_Db.Rollback();
     m_FailedWrite = code;
     return code;

@@ -3,7 +3,6 @@
 #include "iis/KvIisCtrlApp.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -60,28 +59,30 @@ int CIisNginxFixture::Create(const char* host, const char* name, const std::stri
     return app.CreateSite(host, name, path.c_str(), https, port, error);
 }
 
+namespace
+{
+// The answer the control program left, taken away so that the next run starts without it.
+ControlRun TakeAnswer(ControlRun run, const std::string& resultFile)
+{
+    run.answer = ReadWholeFile(resultFile);
+    fs::remove(resultFile);
+    return run;
+}
+} // namespace
+
 ControlRun CIisNginxFixture::Run(const std::string& parameters, const std::string& resultFile)
 {
     ControlRun run;
     run.exitCode = RunAndWait({ProgramPath(), parameters}, run.output);
-    run.answer = ReadWholeFile(resultFile);
-    fs::remove(resultFile);
-    return run;
+    return TakeAnswer(run, resultFile);
 }
 
 ControlRun CIisNginxFixture::RunUnprivileged(const std::string& parameters,
                                              const std::string& resultFile)
 {
-    std::vector<std::string> command;
-    if (geteuid() == 0)
-        command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-    command.push_back(ProgramPath());
-    command.push_back(parameters);
     ControlRun run;
-    run.exitCode = RunAndWait(command, run.output);
-    run.answer = ReadWholeFile(resultFile);
-    fs::remove(resultFile);
-    return run;
+    run.exitCode = CTempRoots::RunUnprivileged({ProgramPath(), parameters}, run.output);
+    return TakeAnswer(run, resultFile);
 }
 
 std::string CIisNginxFixture::CreateParameters(const std::string& name, const std::string& path,
