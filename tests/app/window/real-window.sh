@@ -9,12 +9,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/demo-x11.sh"
 
 bin=$1 picture=$3
 vh_demo_install "$bin" "$2"
-vh_x11_start
 trap vh_x11_stop EXIT
 
-VH_SYSTEM_ROOT=$VH_DEMO_SYSTEM VH_USER_ROOT=$VH_DEMO_USER vh_x11_run "$bin/VhWeb20Cfg" &
-program=$!
-if ! window=$(vh_x11_wait_window "Varnholt Web Access Configuration Tool" 60); then
+# Starts a private X server and the program on it; true once the main dialog is shown.
+start_program() {
+  vh_x11_start
+  VH_SYSTEM_ROOT=$VH_DEMO_SYSTEM VH_USER_ROOT=$VH_DEMO_USER vh_x11_run "$bin/VhWeb20Cfg" &
+  program=$!
+  window=$(vh_x11_wait_window "Varnholt Web Access Configuration Tool" 60)
+}
+
+# A program that could not reach a server that had just answered says nothing about the
+# program: one more start on a fresh server, and the failure of the first is kept in the output.
+if ! start_program && ! kill -0 "$program" 2>/dev/null; then
+  echo "first start ended without its window; starting once more on a new X server" >&2
+  vh_x11_stop
+  start_program || true
+fi
+if [ -z "${window:-}" ]; then
   vh_x11_screenshot root "${picture%.png}-failed.png" || true
   kill "$program" 2>/dev/null || true
   echo "the main dialog did not appear" >&2
