@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -17,13 +18,22 @@ std::string GetHomeFolder()
     return entry != nullptr && entry->pw_dir != nullptr ? entry->pw_dir : "/tmp";
 }
 
-std::string GetRootFromEnvironment(const char* variable, const char* homeRelative)
+bool IsSet(const char* value)
 {
-    const char* value = std::getenv(variable);
-    std::string root = value != nullptr && *value != '\0' ? value : GetHomeFolder() + homeRelative;
+    return value != nullptr && *value != '\0';
+}
+
+std::string WithoutTrailingSlashes(std::string root)
+{
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
     return root;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::string ToSlashes(std::string text)
@@ -48,14 +58,38 @@ std::string JoinBelow(const std::string& folder, const std::string& rest)
 
 } // namespace
 
+const char* GetInstalledSystemRoot()
+{
+    return VH_INSTALLED_SYSTEM_ROOT;
+}
+
+std::string PickSystemRoot(const char* configured, bool installed, const std::string& home)
+{
+    if (IsSet(configured))
+        return WithoutTrailingSlashes(configured);
+    return installed ? GetInstalledSystemRoot() : home + "/.local/share/varnholt-system";
+}
+
+std::string PickUserRoot(const char* configured, const char* configHome, const std::string& home)
+{
+    if (IsSet(configured))
+        return WithoutTrailingSlashes(configured);
+    // Relative XDG_CONFIG_HOME values are invalid and ignored.
+    if (IsSet(configHome) && configHome[0] == '/')
+        return WithoutTrailingSlashes(configHome) + "/varnholt";
+    return home + "/.config/varnholt";
+}
+
 std::string GetSystemRoot()
 {
-    return GetRootFromEnvironment("VH_SYSTEM_ROOT", "/.local/share/varnholt-system");
+    return PickSystemRoot(std::getenv("VH_SYSTEM_ROOT"), IsFolder(GetInstalledSystemRoot()),
+                          GetHomeFolder());
 }
 
 std::string GetUserRoot()
 {
-    return GetRootFromEnvironment("VH_USER_ROOT", "/.config/varnholt");
+    return PickUserRoot(std::getenv("VH_USER_ROOT"), std::getenv("XDG_CONFIG_HOME"),
+                        GetHomeFolder());
 }
 
 std::string MapPath(const std::string& windowsPath)

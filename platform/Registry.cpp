@@ -81,13 +81,21 @@ LONG ErrnoToError(int error)
     }
 }
 
+// True for the predefined root keys, with their hive.
+bool IsRootKey(HKEY key, int& hive)
+{
+    ULONG_PTR value = reinterpret_cast<ULONG_PTR>(key);
+    if (value < 0x80000000u || value >= 0x80000000u + kHiveCount)
+        return false;
+    hive = static_cast<int>(value - 0x80000000u);
+    return true;
+}
+
 // Finds the hive and the full key path of a root or open key joined with a subkey.
 LONG ResolveKey(HKEY key, LPCSTR subKey, int& hive, std::string& path, REGSAM& sam)
 {
-    ULONG_PTR value = reinterpret_cast<ULONG_PTR>(key);
-    if (value >= 0x80000000u && value < 0x80000000u + kHiveCount)
+    if (IsRootKey(key, hive))
     {
-        hive = static_cast<int>(value - 0x80000000u);
         path.clear();
         sam = KEY_ALL_ACCESS;
     }
@@ -436,11 +444,17 @@ LONG RegDeleteValueA(HKEY key, LPCSTR name)
 
 LONG RegCloseKey(HKEY key)
 {
-    ULONG_PTR value = reinterpret_cast<ULONG_PTR>(key);
-    if (value >= 0x80000000u && value < 0x80000000u + kHiveCount)
+    int hive = 0;
+    if (IsRootKey(key, hive))
         return ERROR_SUCCESS;
     std::lock_guard<std::mutex> guard(g_handlesLock);
     return g_handles.erase(key) == 0 ? ERROR_INVALID_HANDLE : ERROR_SUCCESS;
+}
+
+std::string GetHiveFile(HKEY root)
+{
+    int hive = 0;
+    return IsRootKey(root, hive) ? GetHivePath(hive) : std::string();
 }
 
 std::string GetHiveParseError()

@@ -16,6 +16,10 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYT
 LONG RegDeleteValueA(HKEY key, LPCSTR name);
 LONG RegCloseKey(HKEY key);
 
+// The file behind a root key (HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, HKEY_CLASSES_ROOT); ""
+// for any other key.
+std::string GetHiveFile(HKEY root);
+
 // "" when the hives read last parsed, else "<path>: line <N>: <reason>" of the hive that failed
 // to parse most recently. A damaged hive answers ERROR_BADDB and is never rewritten; it is
 // parsed again only once its file changed.

@@ -12,6 +12,7 @@ VH_PACKAGES=(
   xvfb xauth xdotool x11-utils imagemagick
   nginx util-linux procps
   libssl-dev curl
+  dpkg-dev fakeroot lintian desktop-file-utils appstream xdg-utils
 )
 
 vh_as_root() {

@@ -400,3 +400,80 @@ TEST_F(IisHardeningTest, FailureTextsArriveWholeAndNameTheirCause)
     EXPECT_FALSE(IsServed(port));
 }
 } // namespace
+
+// Whoever may change a hive that root reads could name the programs root runs: run as root,
+// the control program reads settings only from hives that root alone may change.
+struct HiveTrustCase
+{
+    const char* label;
+    mode_t mode;
+    uid_t owner;
+    bool link;
+    const char* refusal; // nullptr: accepted
+};
+
+TEST_F(IisHardeningTest, AsRootSettingsComeOnlyFromHivesRootAloneMayChange)
+{
+    const std::string hive = m_setup.GetRoots().GetHivePath("HKLM");
+    const std::string content = ReadWholeFile(hive);
+    const std::string elsewhere = TestRoot() + "/HKLM.elsewhere.reg";
+    const HiveTrustCase cases[] = {
+        {"root's, 0644", 0644, 0, false, nullptr},
+        {"group-writable", 0664, 0, false, "its group may write it"},
+        {"world-writable", 0646, 0, false, "others may write it"},
+        {"another account's", 0644, kOtherAccount, false, "owned by user id 65534, not by root"},
+        {"a symbolic link", 0644, 0, true, "it is a symbolic link"},
+    };
+    for (const HiveTrustCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        fs::remove(hive);
+        const std::string file = c.link ? elsewhere : hive;
+        ASSERT_TRUE(WriteWholeFile(file, content));
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        if (geteuid() == 0)
+        {
+            ASSERT_EQ(chown(file.c_str(), c.owner, 0), 0);
+        }
+        if (c.link)
+            fs::create_symlink(elsewhere, hive);
+
+        const std::string result = ResultFile("trust");
+        ControlRun run = Run(" localhost||list||||" + result, result);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        if (geteuid() != 0 || c.refusal == nullptr)
+        {
+            EXPECT_EQ(run.answer.rfind("0||", 0), 0u) << run.answer;
+            continue;
+        }
+        EXPECT_EQ(run.answer.rfind("1||The control program runs as root and reads its settings "
+                                   "only from registry files that root alone may change; " +
+                                       hive + " is refused: ",
+                                   0),
+                  0u)
+            << run.answer;
+        EXPECT_NE(run.answer.find(c.refusal), std::string::npos) << run.answer;
+    }
+    fs::remove(hive);
+    fs::remove(elsewhere);
+    ASSERT_TRUE(WriteWholeFile(hive, content));
+
+    // A folder above the hive that others may change lets them swap the file.
+    struct stat folder;
+    ASSERT_EQ(stat(TestRoot().c_str(), &folder), 0);
+    ASSERT_EQ(chmod(TestRoot().c_str(), 0775), 0);
+    const std::string result = ResultFile("trust-folder");
+    ControlRun run = Run(" localhost||list||||" + result, result);
+    ASSERT_EQ(chmod(TestRoot().c_str(), folder.st_mode & 07777), 0);
+    if (geteuid() == 0)
+    {
+        EXPECT_NE(run.answer.find(TestRoot() + " is refused: a folder above the registry file: "
+                                               "its group may write it"),
+                  std::string::npos)
+            << run.answer;
+    }
+    else
+    {
+        EXPECT_EQ(run.answer.rfind("0||", 0), 0u) << run.answer;
+    }
+}

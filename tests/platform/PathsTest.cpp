@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace
 {
@@ -53,9 +54,56 @@ TEST(PathsTest, RootsAreReadFromTheEnvironmentAtEveryCall)
     setenv("HOME", "/home/someone", 1);
     unsetenv("VH_SYSTEM_ROOT");
     setenv("VH_USER_ROOT", "", 1);
-    EXPECT_EQ("/home/someone/.local/share/varnholt-system", GetSystemRoot());
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    const bool hadConfigHome = configHome != nullptr;
+    std::string savedConfigHome = hadConfigHome ? configHome : "";
+    unsetenv("XDG_CONFIG_HOME");
+    // A machine with the product installed uses its /etc folder instead.
+    if (!std::filesystem::exists(GetInstalledSystemRoot()))
+    {
+        EXPECT_EQ("/home/someone/.local/share/varnholt-system", GetSystemRoot());
+    }
     EXPECT_EQ("/home/someone/.config/varnholt", GetUserRoot());
     setenv("HOME", savedHome.c_str(), 1);
+    if (hadConfigHome)
+        setenv("XDG_CONFIG_HOME", savedConfigHome.c_str(), 1);
+}
+
+TEST(PathsTest, RootsFollowTheVariablesThenTheInstallationThenTheHomeFolder)
+{
+    const std::string home = "/home/ann";
+    const struct
+    {
+        const char* configured;
+        bool installed;
+        std::string root;
+    } systemCases[] = {
+        {"/srv/hives//", true, "/srv/hives"},
+        {nullptr, true, GetInstalledSystemRoot()},
+        {"", true, GetInstalledSystemRoot()},
+        {nullptr, false, "/home/ann/.local/share/varnholt-system"},
+    };
+    for (const auto& c : systemCases)
+        EXPECT_EQ(c.root, PickSystemRoot(c.configured, c.installed, home))
+            << (c.configured ? c.configured : "(unset)") << " installed " << c.installed;
+
+    const struct
+    {
+        const char* configured;
+        const char* configHome;
+        std::string root;
+    } userCases[] = {
+        {"/srv/user/", "/home/ann/cfg", "/srv/user"},
+        {nullptr, "/home/ann/cfg/", "/home/ann/cfg/varnholt"},
+        {"", "/x", "/x/varnholt"},
+        {nullptr, "relative/cfg", "/home/ann/.config/varnholt"},
+        {nullptr, "", "/home/ann/.config/varnholt"},
+        {nullptr, nullptr, "/home/ann/.config/varnholt"},
+    };
+    for (const auto& c : userCases)
+        EXPECT_EQ(c.root, PickUserRoot(c.configured, c.configHome, home))
+            << (c.configured ? c.configured : "(unset)") << " / "
+            << (c.configHome ? c.configHome : "(unset)");
 }
 
 } // namespace

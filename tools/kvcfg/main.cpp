@@ -3,6 +3,7 @@
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvStoreLocation.h"
 #include "platform/DataFolderSetting.h"
+#include "platform/ProgramVersion.h"
 #include "platform/Registry.h"
 #include "tools/kvcfg/KvcfgImport.h"
 #include "tools/kvcfg/KvcfgLine.h"
@@ -19,8 +20,6 @@ namespace
 {
 constexpr int KVCFG_EXIT_FAILED = 1;
 constexpr int KVCFG_EXIT_USAGE = 2;
-
-const char* const g_version = "kvcfg 1.1\n";
 
 const char* const g_usage =
     "usage: kvcfg [--data-folder PATH] COMMAND [ARGUMENTS]\n"
@@ -325,7 +324,7 @@ int main(int argc, char** argv)
     if (IsHelpCommand(command))
         return PrintText(g_usage);
     if (command == "--version")
-        return PrintText(g_version);
+        return PrintText((std::string("kvcfg ") + GetProgramVersion() + "\n").c_str());
     context.arguments.assign(argv + next, argv + argc);
     if (!folderGiven)
         context.dataFolder = ReadDataFolderSetting();
