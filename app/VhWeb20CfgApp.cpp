@@ -10,9 +10,12 @@
 #include "resources/resource.h"
 #include "store/KvAdvancedSettings.h"
 #include "store/KvCfg.h"
+#include "store/KvStartFault.h"
 #include "webaccess/DlgWebViews.h"
 
+#include <cstdio>
 #include <new>
+#include <string>
 
 namespace
 {
@@ -62,9 +65,17 @@ LONG CVhWeb20CfgApp::PrepareStart(CKvAdvancedSettings& settings, CVhcString& mes
     if (code != 0)
     {
         FormatStartError(code, message);
+        ReportStartFault(code);
         return code;
     }
     return CheckAccess(settings, message);
+}
+
+void CVhWeb20CfgApp::ReportStartFault(LONG code)
+{
+    const std::string fault = DescribeStartFault(code);
+    if (!fault.empty())
+        std::fprintf(stderr, "VhWeb20Cfg: %s\n", fault.c_str());
 }
 
 LONG CVhWeb20CfgApp::CheckAccess(CKvAdvancedSettings& settings, CVhcString& message)

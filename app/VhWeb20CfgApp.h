@@ -45,6 +45,8 @@ public:
 private:
     // Steps 4 to 7 of the start: 0 when the main dialog may run, else the message to show.
     LONG PrepareStart(CKvAdvancedSettings& settings, CVhcString& message);
+    // Names on standard error the file or folder that made the connection fail, where it can.
+    static void ReportStartFault(LONG code);
     // The current user's account name from the security library; empty when it cannot be had.
     static CVhcString& ReadAccountName(CVhcString& result);
 

@@ -5,6 +5,7 @@
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -151,6 +152,16 @@ DWORD GetFileAttributesA(LPCSTR windowsPath)
     if (windowsPath == nullptr || ::stat(MapPath(windowsPath).c_str(), &info) != 0)
         return INVALID_FILE_ATTRIBUTES;
     return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+std::string DescribeAccessProblem(LPCSTR windowsPath, bool forWriting)
+{
+    const std::string path = MapPath(windowsPath != nullptr ? windowsPath : "");
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    int mode = R_OK | (forWriting ? W_OK : 0) | (S_ISDIR(info.st_mode) ? X_OK : 0);
+    return ::access(path.c_str(), mode) == 0 ? std::string() : std::strerror(errno);
 }
 
 bool GetFileSizeOf(LPCSTR windowsPath, uint64_t& size)

@@ -19,6 +19,9 @@ FILE* OpenFile(LPCSTR windowsPath, LPCSTR mode);
 
 // INVALID_FILE_ATTRIBUTES when the path does not exist.
 DWORD GetFileAttributesA(LPCSTR windowsPath);
+// "" when the path exists and this process may read it (and write it when asked; folders also
+// enter), else why not ("No such file or directory", "Permission denied", ...).
+std::string DescribeAccessProblem(LPCSTR windowsPath, bool forWriting);
 // False when the path does not exist or is a folder.
 bool GetFileSizeOf(LPCSTR windowsPath, uint64_t& size);
 BOOL DeleteFileA(LPCSTR windowsPath);

@@ -11,3 +11,5 @@ inline constexpr char kIisControlKey[] = "Software\\Varnholt\\Kestravue\\IisCont
 // Where HKEY_CLASSES_ROOT registers the configuration component's library.
 inline constexpr char kComponentServerKey[] =
     "CLSID\\{695EFFC6-A869-4917-86AA-4F94AC0597B8}\\InprocServer32";
+// The configuration store below the data folder.
+inline constexpr char kStoreRelativePath[] = "Configuration\\Config.sdf";

@@ -2,6 +2,7 @@
 
 #include "platform/DataFolderSetting.h"
 #include "platform/Paths.h"
+#include "platform/ProductKeys.h"
 
 std::string ReadRegistryDataFolder()
 {
@@ -10,7 +11,7 @@ std::string ReadRegistryDataFolder()
 
 std::string MakeStorePathText(const std::string& dataFolder)
 {
-    return WithTrailingBackslash(dataFolder) + "Configuration\\Config.sdf";
+    return WithTrailingBackslash(dataFolder) + kStoreRelativePath;
 }
 
 std::string MakeStoreFilePath(const std::string& dataFolder)

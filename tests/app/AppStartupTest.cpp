@@ -8,6 +8,7 @@
 #include "common/SysHelpers.h"
 #include "components/vhkvcfg/KvErrorCodes.h"
 #include "platform/ComPtr.h"
+#include "platform/ProductKeys.h"
 #include "platform/ui/FailAllocation.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -55,7 +57,58 @@ struct FailureCase
     const char* label;
     std::function<void(CAppTestInstall&)> prepare;
     std::string message;
+    // What the program writes on standard error: the file or folder at fault, given the
+    // installation ("" where the message says it all).
+    std::function<std::string(const CAppTestInstall&)> fault;
 };
+
+// Standard error of this process into a file while the object lives.
+class CCapturedErrors
+{
+public:
+    CCapturedErrors() : m_file(std::tmpfile())
+    {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        dup2(fileno(m_file), STDERR_FILENO);
+    }
+    ~CCapturedErrors()
+    {
+        Restore();
+        std::fclose(m_file);
+    }
+    CCapturedErrors(const CCapturedErrors&) = delete;
+    CCapturedErrors& operator=(const CCapturedErrors&) = delete;
+
+    std::string Take()
+    {
+        Restore();
+        std::string text;
+        std::rewind(m_file);
+        for (int c = std::fgetc(m_file); c != EOF; c = std::fgetc(m_file))
+            text += static_cast<char>(c);
+        return text;
+    }
+
+private:
+    void Restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+    std::FILE* m_file;
+    int m_saved = -1;
+};
+
+std::string NoFault(const CAppTestInstall&)
+{
+    return "";
+}
 
 bool WriteFile(const std::string& path, const std::string& content)
 {
@@ -70,51 +123,76 @@ TEST(AppStartupTest, EveryFailureShowsOneStopBoxAndNoDialog)
     std::string account = CAppTestInstall::GetOsAccountName();
     const FailureCase cases[] = {
         {"no connection object", [](CAppTestInstall&) { FailNextAllocation("CKvCfg"); },
-         "Memory allocation failed."},
+         "Memory allocation failed.", NoFault},
         {"no data folder",
          [](CAppTestInstall& install) { ASSERT_TRUE(install.SetDataFolderValue("")); },
-         ErrorMessage(KV_CODE_NO_DATA_FOLDER)},
+         ErrorMessage(KV_CODE_NO_DATA_FOLDER),
+         [](const CAppTestInstall& install)
+         {
+             return "no data folder: \"ProgDataFolder\" is set neither in " +
+                    install.GetRoots().GetHivePath("HKCU") + " nor in " +
+                    install.GetRoots().GetHivePath("HKLM");
+         }},
         {"component not registered",
          [](CAppTestInstall& install) { ASSERT_TRUE(install.UnregisterComponent()); },
-         ErrorMessage(KV_CODE_NOT_REGISTERED)},
+         ErrorMessage(KV_CODE_NOT_REGISTERED),
+         [](const CAppTestInstall& install)
+         {
+             return install.GetRoots().GetHivePath("HKCR") + ": HKEY_CLASSES_ROOT\\" +
+                    kComponentServerKey + " does not name the configuration component";
+         }},
         {"component file missing",
          [](CAppTestInstall& install)
          { ASSERT_TRUE(install.RegisterComponent(install.GetDataFolder() + "/none.dll")); },
-         ErrorMessage(KV_CODE_NOT_REGISTERED)},
+         ErrorMessage(KV_CODE_NOT_REGISTERED),
+         [](const CAppTestInstall& install)
+         { return install.GetDataFolder() + "/none.dll: No such file or directory"; }},
         {"store missing",
          [](CAppTestInstall& install) { std::remove(install.GetStorePath().c_str()); },
-         ErrorMessage(KV_ERR_FILE_MISSING)},
+         ErrorMessage(KV_ERR_FILE_MISSING),
+         [](const CAppTestInstall& install)
+         { return install.GetStorePath() + ": No such file or directory"; }},
+        {"data folder that is a file",
+         [](CAppTestInstall& install)
+         {
+             const std::string file = install.GetDataFolder() + "/plain-file";
+             ASSERT_TRUE(WriteFile(file, "x"));
+             ASSERT_TRUE(install.SetDataFolderValue(file));
+         },
+         ErrorMessage(KV_ERR_NO_ACCESS),
+         [](const CAppTestInstall& install)
+         { return install.GetDataFolder() + "/plain-file/: Not a directory"; }},
         {"store damaged",
          [](CAppTestInstall& install)
          { ASSERT_TRUE(WriteFile(install.GetStorePath(), std::string(4096, 'x'))); },
-         ErrorMessage(KV_ERR_CANNOT_OPEN)},
+         ErrorMessage(KV_ERR_CANNOT_OPEN), NoFault},
         {"older store version",
          [](CAppTestInstall& install)
          {
              std::remove(install.GetStorePath().c_str());
              ASSERT_TRUE(install.CreateStore("860"));
          },
-         ErrorMessage(KV_CODE_OLDER_VERSION)},
+         ErrorMessage(KV_CODE_OLDER_VERSION), NoFault},
         {"newer store version",
          [](CAppTestInstall& install)
          {
              std::remove(install.GetStorePath().c_str());
              ASSERT_TRUE(install.CreateStore("862"));
          },
-         ErrorMessage(KV_CODE_NEWER_VERSION)},
+         ErrorMessage(KV_CODE_NEWER_VERSION), NoFault},
         {"user not listed",
          [](CAppTestInstall& install) {
              ASSERT_TRUE(install.SetAdministrators(true, {{"someone else", 700}}));
          },
-         VH_NO_ACCESS_MESSAGE},
+         VH_NO_ACCESS_MESSAGE, NoFault},
         {"user listed without access",
          [&account](CAppTestInstall& install) {
              ASSERT_TRUE(install.SetAdministrators(true, {{account, 709}}));
          },
-         VH_NO_ACCESS_MESSAGE},
+         VH_NO_ACCESS_MESSAGE, NoFault},
         {"ClientRID without access",
          [](CAppTestInstall& install) { ASSERT_TRUE(install.SetClientRid(709)); },
-         VH_NO_ACCESS_MESSAGE},
+         VH_NO_ACCESS_MESSAGE, NoFault},
     };
     for (const FailureCase& c : cases)
     {
@@ -124,7 +202,10 @@ TEST(AppStartupTest, EveryFailureShowsOneStopBoxAndNoDialog)
         c.prepare(install);
         CUiMessageBoxScript boxes;
         boxes.Expect(c.message, MB_OK | MB_ICONSTOP, IDOK);
+        CCapturedErrors errors;
         SStartRun run = RunProgramStart();
+        const std::string fault = c.fault(install);
+        EXPECT_EQ(errors.Take(), fault.empty() ? "" : "VhWeb20Cfg: " + fault + "\n");
         EXPECT_TRUE(run.dialogIds.empty());
         ASSERT_EQ(boxes.GetLog().size(), 1u);
         EXPECT_EQ(boxes.GetLog()[0].caption, VH_APP_NAME);
