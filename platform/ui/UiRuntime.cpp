@@ -73,6 +73,7 @@ CUiRuntime::CUiRuntime(int argc, char** argv)
     if (QApplication::instance())
         return;
     g_previousHandler = qInstallMessageHandler(HoldMessage);
+    QGuiApplication::setDesktopFileName(VH_DESKTOP_FILE_NAME);
     m_application = std::make_unique<QApplication>(m_argc, m_argv);
     ReleaseMessages();
 }

@@ -166,6 +166,10 @@ check_program_starts() {
   program=$!
   if window=$(vh_x11_wait_window "Varnholt Web Access Configuration Tool" 60); then
     vh_x11_screenshot "$window" "$work/main-dialog.png" || true
+    local class
+    class=$(sed -n 's/^StartupWMClass=//p' "$root"/usr/share/applications/*.desktop)
+    [[ $(vh_x11_run xprop -id "$window" WM_CLASS) == *"\"$class\"" ]] ||
+      fail "the window's class is not the desktop entry's StartupWMClass $class"
     vh_x11_run xdotool windowfocus --sync "$window" key Escape
     timeout 20 tail --pid="$program" -f /dev/null || fail "the program did not end after Escape"
     wait "$program" || status=$?
