@@ -11,6 +11,7 @@
 #include "components/vhiiscontrol/ResultFile.h"
 #include "components/vhiiscontrol/TextTools.h"
 #include "components/vhiiscontrol/WebRoot.h"
+#include "platform/CommandLine.h"
 #include "platform/Paths.h"
 #include "platform/ProgramVersion.h"
 
@@ -48,19 +49,6 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when the answer was written (also a failure's answer), 1 when no answer\n"
     "could be written (the reason on standard error), 2 for a parameter text it cannot read.\n";
-
-// The tool passes one argument; a command typed in a shell may arrive split at its blanks.
-std::string JoinArguments(int argc, char** argv)
-{
-    std::string text;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (i > 1)
-            text += ' ';
-        text += argv[i];
-    }
-    return text;
-}
 
 // An error text that the answer carries whole: no separator, no NUL that would end it.
 std::string AnswerText(const std::string& error)

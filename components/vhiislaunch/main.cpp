@@ -4,6 +4,8 @@
 // action the package ships), or sudo -n where pkexec is missing. Only the control program's path
 // and the tool's one parameter text are passed on; nothing of the environment.
 
+#include "platform/CommandLine.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,19 +16,6 @@
 namespace
 {
 const char kControlProgram[] = VH_CONTROL_PROGRAM_PATH;
-
-// The tool passes one argument; a command typed in a shell may arrive split at its blanks.
-std::string JoinArguments(int argc, char** argv)
-{
-    std::string text;
-    for (int i = 1; i < argc; ++i)
-    {
-        if (i > 1)
-            text += ' ';
-        text += argv[i];
-    }
-    return text;
-}
 
 // Help and the version need no rights: the control program answers them as this user.
 bool AsksForInformation(int argc, char** argv)

@@ -63,22 +63,12 @@ vh_demo_copy_programs() {
   install -m 0644 "$VH_DEMO_SOURCE/resources/help/manual.htm" "$VH_DEMO_PROGRAM/Help/manual.htm"
 }
 
+# The start page that the package installs too, until the engine writes the Web Views.
 vh_demo_write_web_root() {
   local page=$VH_DEMO_DATA/WebRoot/index.html
   mkdir -p "$VH_DEMO_DATA/WebRoot" "$VH_DEMO_DATA/Ipc/Ctrl" "$VH_DEMO_DATA/Ipc/Tmp"
   [ -e "$page" ] && return 0
-  cat >"$page" <<'HTML'
-<!DOCTYPE html>
-<html lang="en">
-<head><meta charset="utf-8"><title>Kestravue Web Access</title></head>
-<body style="font-family: sans-serif">
-<h1>Kestravue Web Access</h1>
-<p>The engine writes the Web Views of this installation into this folder. Until it has run,
-this page stands in for the index of Web Views.</p>
-<ul><li>Head Office</li><li>Head Office problems</li><li>Branch Berlin</li></ul>
-</body>
-</html>
-HTML
+  install -m 0644 "$VH_DEMO_SOURCE/packaging/index.html" "$page"
 }
 
 # A store with the demo tree, Web Access switched on but not hosted yet, and the demo's Web Views.
