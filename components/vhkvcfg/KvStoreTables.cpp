@@ -200,7 +200,7 @@ int UpdateNodeParents(CKvStoreDb& db)
     int code = ReadTreeText(db, treeText);
     if (code != KV_OK)
         return code;
-    std::map<int32_t, int32_t> parents = ComputeTreeParents(treeText, KV_ROOT_ID);
+    const TKvTreeParents parents = ComputeTreeParents(treeText, KV_ROOT_ID);
     // Only the rows whose parent changes are written: an unchanged tree dirties no page.
     std::vector<std::pair<int64_t, int32_t>> changes;
     {
