@@ -185,7 +185,7 @@ int CKvCfgAdmin::ReadNodes(std::vector<SKvNodeRow>& rows)
 
 int CKvCfgAdmin::AddNode(const SKvNodeRow& row)
 {
-    return RunWrite([&](CKvStoreDb& db) { return InsertNode(db, row); });
+    return RunWrite([&](CKvStoreDb& db) { return InsertNodes(db, &row, 1); });
 }
 
 int CKvCfgAdmin::ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::string& treeText)
@@ -194,8 +194,8 @@ int CKvCfgAdmin::ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::st
         [&](CKvStoreDb& db)
         {
             int code = DeleteNodes(db);
-            for (size_t index = 0; code == KV_OK && index < rows.size(); ++index)
-                code = InsertNode(db, rows[index]);
+            if (code == KV_OK)
+                code = InsertNodes(db, rows.data(), rows.size());
             return code == KV_OK ? WriteTreeText(db, treeText) : code;
         });
 }

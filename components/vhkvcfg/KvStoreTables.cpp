@@ -24,12 +24,13 @@ std::string NodeColumnList()
     return columns;
 }
 
-// Binds a node value: numbers and flags as integers, texts as they are.
+// Binds a node value: numbers and flags as integers, texts as they are (not copied: the row
+// outlives the statement's run).
 bool BindNodeValue(CKvSqlStatement& statement, int parameter, int field, const std::string& value)
 {
     if (GetNodeField(field).kind == EKvFieldKind::Text)
     {
-        statement.BindText(parameter, value);
+        statement.BindStaticText(parameter, value);
         return true;
     }
     int32_t number = 0;
@@ -153,19 +154,29 @@ int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& posit
     return KV_OK;
 }
 
-int InsertNode(CKvStoreDb& db, const SKvNodeRow& row)
+int InsertNodes(CKvStoreDb& db, const SKvNodeRow* rows, size_t count)
 {
-    std::string sql = "INSERT INTO Nodes (" + NodeColumnList() + ") VALUES (?";
-    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
-        sql += ", ?";
-    CKvStoreDb::CStatementUse statement = db.Prepare(sql + ")");
-    statement->BindInt(1, row.parentId);
-    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+    static const std::string sql = []
     {
-        if (!BindNodeValue(*statement, index + 2, index, row.values[index]))
+        std::string text = "INSERT INTO Nodes (" + NodeColumnList() + ") VALUES (?";
+        for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+            text += ", ?";
+        return text + ")";
+    }();
+    CKvStoreDb::CStatementUse statement = db.Prepare(sql);
+    for (size_t at = 0; at < count; ++at)
+    {
+        const SKvNodeRow& row = rows[at];
+        statement->BindInt(1, row.parentId);
+        for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+        {
+            if (!BindNodeValue(*statement, index + 2, index, row.values[index]))
+                return KV_ERR_NODES_INSERT;
+        }
+        if (!statement->Run())
             return KV_ERR_NODES_INSERT;
     }
-    return statement->Run() ? KV_OK : KV_ERR_NODES_INSERT;
+    return KV_OK;
 }
 
 int DeleteNodes(CKvStoreDb& db)
