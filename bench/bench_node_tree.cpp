@@ -5,6 +5,8 @@
 // the medians over the repetitions are what to read. Also the memory of a load: the heap peak
 // through the allocator, and the resident peak of a child process that loads the tree the way the
 // program does (tree, parents update, folder list).
+// Also the Web View properties dialog as it opens for a new Web View on the loaded tree (folder
+// list, sort, folder box), against building the folder list alone.
 
 #include "bench/HeapCount.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
@@ -16,8 +18,15 @@
 #include "platform/Process.h"
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
+#include "platform/ui/UiDrivenDialog.h"
+#include "platform/ui/UiRuntime.h"
+#include "platform/ui/UiTestDriver.h"
+#include "resources/Resources.h"
+#include "resources/resource.h"
 #include "store/KvCfg.h"
 #include "store/KvCfgStoreFactory.h"
+#include "store/KvWebView20.h"
+#include "webaccess/DlgWebViewProps.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -459,6 +468,70 @@ void BM_NodeTreeLoad(benchmark::State& state)
     state.counters["rss_added_bytes_per_node"] = rssAddedKiB * 1024.0 / nodeCount;
     state.counters["rss_peak_MiB"] = rssPeakKiB / 1024.0;
 }
+// The dialog is opened with a driver that cancels it as soon as it stands: what is measured is
+// its preparation (OnInitDialog), not a user's time.
+void BM_FolderBox(benchmark::State& state)
+{
+    const int nodeCount = static_cast<int>(state.range(0));
+    if (!PrepareStore(nodeCount) || !UseStore(nodeCount))
+    {
+        state.SkipWithError("the store could not be made");
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CUiRuntime runtime;
+    RegisterResourceTables();
+    CKvCfg cfg("CKvCfg");
+    CKvNode* root = nullptr;
+    if (cfg.Open() != 0 || cfg.LoadNodeTree(root, 1, 0) != 0)
+    {
+        cfg.ReleaseTree(root, 0);
+        state.SkipWithError("the tree could not be loaded");
+        return;
+    }
+    CKvWebView20 webView;
+    webView.Enabled = 1;
+    webView.ShowInIndex = 1;
+    webView.ClientRefreshSecs = 10;
+    const CVhcListNum noUsedFolders;
+    int choices = 0;
+    CUiTestDriver driver(
+        [&choices](CUiDrivenDialog& dialog)
+        {
+            choices = dialog.GetComboCount(IDC_FOLDER_COMBO);
+            dialog.End(IDCANCEL);
+        });
+    double listSeconds = 0;
+    double dialogSeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        {
+            CFolderList folders;
+            folders.AddFolders(root, "", 0);
+            benchmark::DoNotOptimize(folders.GetCount());
+        }
+        listSeconds += SecondsSince(start);
+
+        start = Clock::now();
+        {
+            CDlgWebViewProps dialog(nullptr, nullptr, root, webView, 1, "http://kv.example/web",
+                                    noUsedFolders);
+            dialog.DoModal();
+        }
+        dialogSeconds += SecondsSince(start);
+        if (choices != nodeCount / 10 + 1)
+        {
+            state.SkipWithError("the folder box does not hold every folder");
+            break;
+        }
+    }
+    cfg.ReleaseTree(root, 0);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["folder_list_ms"] = listSeconds * 1e3 / iterations;
+    state.counters["dialog_open_ms"] = dialogSeconds * 1e3 / iterations;
+    state.counters["dialog_ratio_to_folder_list"] = dialogSeconds / listSeconds;
+}
 } // namespace
 
 // 100,000 nodes without and with the parents update; the scaling table with it, as the main
@@ -470,6 +543,14 @@ BENCHMARK(BM_NodeTreeLoad)
     ->Args({10000, 1})
     ->Args({100000, 1})
     ->Args({300000, 1})
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FolderBox)
+    ->ArgName("nodes")
+    ->Arg(100000)
     ->Iterations(3)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true)
