@@ -25,7 +25,7 @@ std::string NodeColumnList()
 }
 
 // Binds a node value: numbers and flags as integers, texts as they are (not copied: the row
-// outlives the statement's run).
+// stays unchanged until the statement has run).
 bool BindNodeValue(CKvSqlStatement& statement, int parameter, int field, const std::string& value)
 {
     if (GetNodeField(field).kind == EKvFieldKind::Text)
@@ -154,7 +154,7 @@ int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& posit
     return KV_OK;
 }
 
-int InsertNodes(CKvStoreDb& db, const SKvNodeRow* rows, size_t count)
+int InsertNodes(CKvStoreDb& db, size_t count, const TKvNodeRowFill& fill)
 {
     static const std::string sql = []
     {
@@ -164,9 +164,10 @@ int InsertNodes(CKvStoreDb& db, const SKvNodeRow* rows, size_t count)
         return text + ")";
     }();
     CKvStoreDb::CStatementUse statement = db.Prepare(sql);
+    SKvNodeRow row;
     for (size_t at = 0; at < count; ++at)
     {
-        const SKvNodeRow& row = rows[at];
+        fill(at, row);
         statement->BindInt(1, row.parentId);
         for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
         {
