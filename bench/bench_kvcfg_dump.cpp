@@ -2,8 +2,12 @@
 // - dump-nodes of 10,000 and 100,000 nodes: the peak memory of the process (ru_maxrss of the
 //   child), which streaming keeps flat as the store grows, and its time against `sqlite3 .dump`
 //   of the same store file;
+// - import of 100,000 nodes from a node file against `sqlite3 .import` of the same rows (every
+//   column, as CSV) into the same table of a fresh store;
 // - import of a chain of nested folders 10,000 and 20,000 deep: twice the depth should take about
 //   twice the time.
+// Each figure is one run of each side, alternating; the medians over 7 repetitions are what to
+// read.
 
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvTreeText.h"
@@ -37,6 +41,8 @@ constexpr int kSmallStore = 10000;
 constexpr int kLargeStore = 100000;
 constexpr int kShallowChain = 10000;
 constexpr int kDeepChain = 20000;
+constexpr int kImportNodes = 100000;
+constexpr int kRepetitions = 7;
 
 struct SChildRun
 {
@@ -291,15 +297,128 @@ void BM_KvcfgImportDeepChain(benchmark::State& state)
     state.counters["import_20k_deep_ms"] = deepSeconds * 1e3 / iterations;
     state.counters["time_ratio_20k_10k"] = deepSeconds / shallowSeconds;
 }
+// A text as the node file writes it: in double quotes, with '"' and '\\' escaped.
+std::string QuoteNodeValue(const std::string& value)
+{
+    std::string quoted = "\"";
+    for (char c : value)
+    {
+        if (c == '"' || c == '\\')
+            quoted.push_back('\\');
+        quoted.push_back(c);
+    }
+    return quoted + "\"";
+}
+
+// A text as a CSV field: in double quotes, with '"' doubled.
+std::string QuoteCsvValue(const std::string& value)
+{
+    std::string quoted = "\"";
+    for (char c : value)
+    {
+        if (c == '"')
+            quoted.push_back('"');
+        quoted.push_back(c);
+    }
+    return quoted + "\"";
+}
+
+// The same nodes as a node file for kvcfg and as CSV rows of every Nodes column for sqlite3.
+bool WriteImportFiles(int count, const std::string& nodeFile, const std::string& csvFile)
+{
+    std::string treeText;
+    const std::vector<SKvNodeRow> rows = MakeNodes(count, treeText);
+    std::ofstream nodes(nodeFile, std::ios::binary);
+    std::ofstream csv(csvFile, std::ios::binary);
+    const SKvNodeRow defaults;
+    std::int64_t seq = 0;
+    for (const SKvNodeRow& row : rows)
+    {
+        nodes << "parent=" << row.parentId;
+        csv << ++seq << ',' << row.parentId;
+        for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
+        {
+            const std::string& value = row.values[static_cast<std::size_t>(field)];
+            const bool text = GetNodeField(field).kind == EKvFieldKind::Text;
+            if (value != defaults.values[static_cast<std::size_t>(field)] || field == KV_NODE_ID ||
+                field == KV_NODE_KIND || field == KV_NODE_NAME)
+                nodes << ' ' << GetNodeField(field).name << '='
+                      << (text ? QuoteNodeValue(value) : value);
+            csv << ',' << (text ? QuoteCsvValue(value) : value);
+        }
+        nodes << '\n';
+        csv << '\n';
+    }
+    return nodes.good() && csv.good();
+}
+
+// A fresh empty store in that folder.
+bool MakeEmptyStore(const std::string& folder)
+{
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return RunChild({Kvcfg(), "--data-folder", folder, "create"}, GetFolder().Path("create.txt"))
+        .ok;
+}
+
+void BM_KvcfgImport(benchmark::State& state)
+{
+    const std::string nodeFile = GetFolder().Path("import.nodes");
+    const std::string csvFile = GetFolder().Path("import.csv");
+    const std::string folder = GetFolder().Path("importstore");
+    const std::string output = GetFolder().Path("import.txt");
+    if (!WriteImportFiles(kImportNodes, nodeFile, csvFile))
+    {
+        state.SkipWithError("the import files could not be written");
+        return;
+    }
+    double kvcfgSeconds = 0, sqliteSeconds = 0;
+    for (auto _ : state)
+    {
+        if (!MakeEmptyStore(folder))
+        {
+            state.SkipWithError("no store to import into");
+            return;
+        }
+        SChildRun import = RunChild({Kvcfg(), "--data-folder", folder, "import", nodeFile}, output);
+        const bool counted =
+            DumpNodes(folder, output).ok && CountLines(output) == static_cast<size_t>(kImportNodes);
+        if (!MakeEmptyStore(folder))
+        {
+            state.SkipWithError("no store to import into");
+            return;
+        }
+        SChildRun plain = RunChild(
+            {"sqlite3", StoreFile(folder), ".import --csv '" + csvFile + "' Nodes"}, output);
+        if (!import.ok || !counted || !plain.ok)
+        {
+            state.SkipWithError("kvcfg or sqlite3 failed to import");
+            return;
+        }
+        kvcfgSeconds += import.seconds;
+        sqliteSeconds += plain.seconds;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["kvcfg_ms"] = kvcfgSeconds * 1e3 / iterations;
+    state.counters["sqlite_import_ms"] = sqliteSeconds * 1e3 / iterations;
+    state.counters["time_ratio"] = kvcfgSeconds / sqliteSeconds;
+}
 } // namespace
 
 BENCHMARK(BM_KvcfgDumpNodes)
     ->ArgName("nodes")
     ->Arg(kSmallStore)
     ->Arg(kLargeStore)
-    ->Iterations(3)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KvcfgDumpPeakGrowth)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KvcfgImport)
+    ->Iterations(1)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KvcfgImportDeepChain)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,12 @@
 // Loading the node tree through the configuration component and building its folder list,
-// against one plain scan of the same Nodes table through SQLite (one prepared SELECT of every
-// column into memory), measured side by side in one run. Also the heap peak of the load.
+// against the floor of the same work: one prepared SELECT over every column of every Nodes row,
+// both as a bare read (each value fetched, nothing kept) and as a copying read (every value into
+// memory). Reference and subject alternate in each iteration; the ratios are per repetition, and
+// the medians over the repetitions are what to read. Also the memory of a load: the heap peak
+// through the allocator, and the resident peak of a child process that loads the tree the way the
+// program does (tree, parents update, folder list).
+// Also the Web View properties dialog as it opens for a new Web View on the loaded tree (folder
+// list, sort, folder box), against building the folder list alone.
 
 #include "bench/HeapCount.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
@@ -12,17 +18,30 @@
 #include "platform/Process.h"
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
+#include "platform/ui/UiDrivenDialog.h"
+#include "platform/ui/UiRuntime.h"
+#include "platform/ui/UiTestDriver.h"
+#include "resources/Resources.h"
+#include "resources/resource.h"
 #include "store/KvCfg.h"
 #include "store/KvCfgStoreFactory.h"
+#include "store/KvWebView20.h"
+#include "webaccess/DlgWebViewProps.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -236,6 +255,40 @@ std::size_t ScanNodes(const std::string& storePath, std::vector<SScannedRow>& ro
     return rows.size();
 }
 
+// The bare read: the same statement, every value fetched as its type and touched, none kept.
+std::size_t ReadNodesBare(const std::string& storePath)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(storePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return 0;
+    }
+    std::size_t rows = 0;
+    sqlite3_int64 sum = 0;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM Nodes", -1, &select, nullptr);
+    while (select != nullptr && sqlite3_step(select) == SQLITE_ROW)
+    {
+        ++rows;
+        const int columns = sqlite3_column_count(select);
+        for (int column = 0; column < columns; ++column)
+        {
+            if (sqlite3_column_type(select, column) == SQLITE_INTEGER)
+                sum += sqlite3_column_int64(select, column);
+            else
+            {
+                const unsigned char* text = sqlite3_column_text(select, column);
+                sum += sqlite3_column_bytes(select, column) + (text != nullptr ? text[0] : 0);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
 // The component's part of the load: every record walked and read into one reused node.
 std::size_t WalkRecords(CKvCfg& cfg)
 {
@@ -277,6 +330,57 @@ std::size_t CountTreeNodes(const CKvNode* first)
     return count;
 }
 
+// One kilobyte figure of /proc/self/status ("VmRSS", "VmHWM").
+double ReadStatusKiB(const char* name)
+{
+    std::ifstream status("/proc/self/status");
+    const std::size_t length = std::strlen(name);
+    for (std::string line; std::getline(status, line);)
+    {
+        if (line.compare(0, length, name) == 0 && line.size() > length && line[length] == ':')
+            return std::atof(line.c_str() + length + 1);
+    }
+    return 0;
+}
+
+// The load as the main dialog makes it, in a child process: the resident memory that it adds
+// at its peak, and the child's whole peak, in KiB. The child starts from this process's pages,
+// so the peak is first set back to what is resident (clear_refs 5).
+bool MeasureLoadRss(int nodeCount, double& addedKiB, double& peakKiB)
+{
+    malloc_trim(0);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        double figures[2] = {ReadStatusKiB("VmRSS"), 0};
+        CKvCfg cfg("CKvCfg");
+        CKvNode* root = nullptr;
+        bool done = UseStore(nodeCount) && cfg.Open() == 0 && cfg.LoadNodeTree(root, 1, 1) == 0;
+        CFolderList folders;
+        folders.AddFolders(root, "", 0);
+        done = done && folders.GetCount() == nodeCount / 10;
+        figures[1] = ReadStatusKiB("VmHWM");
+        figures[0] = figures[1] - figures[0];
+        const bool sent = done && write(pipeEnds[1], figures, sizeof figures) == sizeof figures;
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double figures[2] = {0, 0};
+    const bool received = child > 0 && read(pipeEnds[0], figures, sizeof figures) == sizeof figures;
+    close(pipeEnds[0]);
+    int status = 0;
+    const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                       WEXITSTATUS(status) == 0;
+    addedKiB = figures[0];
+    peakKiB = figures[1];
+    return received && ended;
+}
+
 void BM_NodeTreeLoad(benchmark::State& state)
 {
     const int nodeCount = static_cast<int>(state.range(0));
@@ -294,6 +398,7 @@ void BM_NodeTreeLoad(benchmark::State& state)
     }
     const std::string storePath =
         GetInstallation().GetDataFolder(nodeCount) + "/Configuration/Config.sdf";
+    double bareSeconds = 0;
     double scanSeconds = 0;
     double walkSeconds = 0;
     double loadSeconds = 0;
@@ -303,6 +408,10 @@ void BM_NodeTreeLoad(benchmark::State& state)
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
+        const std::size_t bareRows = ReadNodesBare(storePath);
+        bareSeconds += SecondsSince(start);
+
+        start = Clock::now();
         const std::size_t records = ScanNodes(storePath, scanned);
         scanSeconds += SecondsSince(start);
         scanned.clear();
@@ -317,42 +426,133 @@ void BM_NodeTreeLoad(benchmark::State& state)
         start = Clock::now();
         const LONG code = cfg.LoadNodeTree(root, 1, updateParents);
         loadSeconds += SecondsSince(start);
-        peakBytes = std::max(peakBytes, g_peakBytes.load() - liveBefore);
 
         start = Clock::now();
         CFolderList folders;
         folders.AddFolders(root, "", 0);
         folderSeconds += SecondsSince(start);
+        peakBytes = std::max(peakBytes, g_peakBytes.load() - liveBefore);
 
         const std::size_t treeNodes = CountTreeNodes(root);
         const int folderCount = folders.GetCount();
         cfg.ReleaseTree(root, 0);
-        if (code != 0 || treeNodes != records || walked != records || folderCount != nodeCount / 10)
+        if (code != 0 || treeNodes != records || walked != records || bareRows != records ||
+            folderCount != nodeCount / 10)
         {
             state.SkipWithError("the tree does not hold every record of the store");
             return;
         }
     }
+    double rssAddedKiB = 0;
+    double rssPeakKiB = 0;
+    if (!MeasureLoadRss(nodeCount, rssAddedKiB, rssPeakKiB))
+    {
+        state.SkipWithError("the load in a child process failed");
+        return;
+    }
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["scan_ms"] = scanSeconds * 1e3 / iterations;
+    const double totalSeconds = loadSeconds + folderSeconds;
+    constexpr double kMiB = 1024.0 * 1024.0;
+    state.counters["bare_read_ms"] = bareSeconds * 1e3 / iterations;
+    state.counters["copy_read_ms"] = scanSeconds * 1e3 / iterations;
     state.counters["records_ms"] = walkSeconds * 1e3 / iterations;
     state.counters["records_ratio"] = walkSeconds / scanSeconds;
     state.counters["load_ms"] = loadSeconds * 1e3 / iterations;
     state.counters["folders_ms"] = folderSeconds * 1e3 / iterations;
-    state.counters["load_ratio"] = loadSeconds / scanSeconds;
-    state.counters["folders_ratio"] = folderSeconds / scanSeconds;
-    state.counters["total_ratio"] = (loadSeconds + folderSeconds) / scanSeconds;
-    state.counters["load_peak_MiB"] = static_cast<double>(peakBytes) / (1024.0 * 1024.0);
+    state.counters["total_ratio_to_copy_read"] = totalSeconds / scanSeconds;
+    state.counters["total_ratio_to_bare_read"] = totalSeconds / bareSeconds;
+    state.counters["us_per_node"] = totalSeconds * 1e6 / iterations / nodeCount;
+    state.counters["heap_peak_MiB"] = static_cast<double>(peakBytes) / kMiB;
+    state.counters["heap_peak_bytes_per_node"] = static_cast<double>(peakBytes) / nodeCount;
+    state.counters["rss_added_MiB"] = rssAddedKiB / 1024.0;
+    state.counters["rss_added_bytes_per_node"] = rssAddedKiB * 1024.0 / nodeCount;
+    state.counters["rss_peak_MiB"] = rssPeakKiB / 1024.0;
+}
+// The dialog is opened with a driver that cancels it as soon as it stands: what is measured is
+// its preparation (OnInitDialog), not a user's time.
+void BM_FolderBox(benchmark::State& state)
+{
+    const int nodeCount = static_cast<int>(state.range(0));
+    if (!PrepareStore(nodeCount) || !UseStore(nodeCount))
+    {
+        state.SkipWithError("the store could not be made");
+        return;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    CUiRuntime runtime;
+    RegisterResourceTables();
+    CKvCfg cfg("CKvCfg");
+    CKvNode* root = nullptr;
+    if (cfg.Open() != 0 || cfg.LoadNodeTree(root, 1, 0) != 0)
+    {
+        cfg.ReleaseTree(root, 0);
+        state.SkipWithError("the tree could not be loaded");
+        return;
+    }
+    CKvWebView20 webView;
+    webView.Enabled = 1;
+    webView.ShowInIndex = 1;
+    webView.ClientRefreshSecs = 10;
+    const CVhcListNum noUsedFolders;
+    int choices = 0;
+    CUiTestDriver driver(
+        [&choices](CUiDrivenDialog& dialog)
+        {
+            choices = dialog.GetComboCount(IDC_FOLDER_COMBO);
+            dialog.End(IDCANCEL);
+        });
+    double listSeconds = 0;
+    double dialogSeconds = 0;
+    for (auto _ : state)
+    {
+        Clock::time_point start = Clock::now();
+        {
+            CFolderList folders;
+            folders.AddFolders(root, "", 0);
+            benchmark::DoNotOptimize(folders.GetCount());
+        }
+        listSeconds += SecondsSince(start);
+
+        start = Clock::now();
+        {
+            CDlgWebViewProps dialog(nullptr, nullptr, root, webView, 1, "http://kv.example/web",
+                                    noUsedFolders);
+            dialog.DoModal();
+        }
+        dialogSeconds += SecondsSince(start);
+        if (choices != nodeCount / 10 + 1)
+        {
+            state.SkipWithError("the folder box does not hold every folder");
+            break;
+        }
+    }
+    cfg.ReleaseTree(root, 0);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["folder_list_ms"] = listSeconds * 1e3 / iterations;
+    state.counters["dialog_open_ms"] = dialogSeconds * 1e3 / iterations;
+    state.counters["dialog_ratio_to_folder_list"] = dialogSeconds / listSeconds;
 }
 } // namespace
 
+// 100,000 nodes without and with the parents update; the scaling table with it, as the main
+// dialog loads.
 BENCHMARK(BM_NodeTreeLoad)
     ->ArgNames({"nodes", "update_parents"})
-    ->Args({1000, 0})
-    ->Args({10000, 0})
     ->Args({100000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
     ->Args({100000, 1})
-    ->Repetitions(3)
+    ->Args({300000, 1})
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_FolderBox)
+    ->ArgName("nodes")
+    ->Arg(100000)
+    ->Iterations(3)
+    ->Repetitions(7)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

@@ -184,6 +184,11 @@ void BM_SaveWebViews(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_SaveWebViews)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each repetition alternates the two sides; the medians over the repetitions are what to read.
+BENCHMARK(BM_SaveWebViews)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -45,25 +45,59 @@ void RemoveTrailingLineEnds(char* text)
 }
 } // namespace
 
-CVhcBase::CVhcBase(const char* name, int number) : m_name(name)
+namespace
 {
-    if (name && number != 0)
-        m_name.Append(CVhcString(number));
+std::unique_ptr<CVhcString> CopyText(const std::unique_ptr<CVhcString>& text)
+{
+    return text ? std::make_unique<CVhcString>(*text) : nullptr;
+}
+} // namespace
+
+CVhcBase::CVhcBase(const char* name, int number)
+{
+    if (name == nullptr)
+        return;
+    m_name = std::make_unique<CVhcString>(name);
+    if (number != 0)
+        m_name->Append(CVhcString(number));
 }
 
 CVhcBase::CVhcBase(const CVhcBase& other)
-    : m_traceFilePath(other.m_traceFilePath), m_name(other.m_name)
+    : m_traceFilePath(CopyText(other.m_traceFilePath)), m_name(CopyText(other.m_name))
 {
 }
 
 CVhcBase& CVhcBase::operator=(const CVhcBase& other)
 {
-    m_traceFilePath = other.m_traceFilePath;
-    m_name = other.m_name;
+    if (this != &other)
+    {
+        m_traceFilePath = CopyText(other.m_traceFilePath);
+        m_name = CopyText(other.m_name);
+    }
     return *this;
 }
 
-CVhcBase::~CVhcBase() = default;
+CVhcBase::~CVhcBase()
+{
+    delete m_lock.load();
+}
+
+const CVhcString& CVhcBase::GetEmptyText()
+{
+    static const CVhcString empty;
+    return empty;
+}
+
+std::recursive_mutex& CVhcBase::GetLock()
+{
+    std::recursive_mutex* lock = m_lock.load(std::memory_order_acquire);
+    if (lock != nullptr)
+        return *lock;
+    auto made = std::make_unique<std::recursive_mutex>();
+    if (m_lock.compare_exchange_strong(lock, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *lock; // another thread made it first
+}
 
 int CVhcBase::IsEqual(const CVhcBase&) const
 {
@@ -89,15 +123,17 @@ void CVhcBase::BindTraceFile(HKEY root, const char* keyPath, const char* valueNa
 {
     EnsureRegKey(root, keyPath);
     std::lock_guard<CVhcBase> guard(*this);
-    RegReadText(root, keyPath, valueName, "", m_traceFilePath);
-    m_traceFilePath.Trim();
-    RegWriteText(root, keyPath, valueName, m_traceFilePath);
+    auto path = std::make_unique<CVhcString>();
+    RegReadText(root, keyPath, valueName, "", *path);
+    path->Trim();
+    RegWriteText(root, keyPath, valueName, *path);
+    m_traceFilePath = std::move(path);
 }
 
 void CVhcBase::Trace(int flags, const char* format, ...)
 {
     std::lock_guard<CVhcBase> guard(*this);
-    if (m_traceFilePath.IsEmpty() || flags == 0 || !format || !*format)
+    if (!m_traceFilePath || m_traceFilePath->IsEmpty() || flags == 0 || !format || !*format)
         return;
     if (!m_lineBuffer)
         m_lineBuffer.reset(new (std::nothrow) char[kLineBufferSize]);
@@ -114,7 +150,7 @@ void CVhcBase::Trace(int flags, const char* format, ...)
     RemoveTrailingLineEnds(buffer);
     CVhcString line(buffer);
     MarkLineEnds(line);
-    AppendLine(m_traceFilePath, line);
+    AppendLine(*m_traceFilePath, line);
 }
 
 void CVhcBase::AssertLog(int condition, const char* sourceFile, LONG line)

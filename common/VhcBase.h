@@ -5,6 +5,7 @@
 #include "common/VhcString.h"
 #include "platform/WinTypes.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -25,12 +26,15 @@ public:
     // A new object with the same contents, owned by the caller.
     virtual CVhcBase* Clone() const;
 
-    const CVhcString& GetName() const { return m_name; }
-    const CVhcString& GetTraceFilePath() const { return m_traceFilePath; }
+    const CVhcString& GetName() const { return m_name ? *m_name : GetEmptyText(); }
+    const CVhcString& GetTraceFilePath() const
+    {
+        return m_traceFilePath ? *m_traceFilePath : GetEmptyText();
+    }
 
     // Re-entrant, like a critical section; std::lock_guard<CVhcBase> holds it for a scope.
-    void Lock() { m_lock.lock(); }
-    void Unlock() { m_lock.unlock(); }
+    void Lock() { GetLock().lock(); }
+    void Unlock() { GetLock().unlock(); }
     void lock() { Lock(); }
     void unlock() { Unlock(); }
 
@@ -42,8 +46,14 @@ public:
     static void AssertLog(int condition, const char* sourceFile, LONG line);
 
 private:
-    CVhcString m_traceFilePath;
+    static const CVhcString& GetEmptyText();
+    // Made by the first Lock, by whichever thread comes first.
+    std::recursive_mutex& GetLock();
+
+    // Most objects (every node of a large tree) never get a name or a trace file and are never
+    // locked: those parts take one pointer each until they are used.
+    std::unique_ptr<CVhcString> m_traceFilePath;
     std::unique_ptr<char[]> m_lineBuffer;
-    std::recursive_mutex m_lock;
-    CVhcString m_name;
+    std::atomic<std::recursive_mutex*> m_lock{nullptr};
+    std::unique_ptr<CVhcString> m_name;
 };

@@ -49,6 +49,9 @@ void CFolderList::AddFolders(CKvNode* first, const char* parentPath, LONG depth)
             continue;
         }
         chain.next = node->Cfg.Next.Node;
+        // A check without children adds nothing: its path is not built.
+        if (!node->IsFolder() && node->Cfg.Child.Node == nullptr)
+            continue;
         const LONG childDepth = chain.depth + 1;
         path.resize(chain.pathLength);
         if (!path.empty())

@@ -2,26 +2,20 @@
 
 #include "platform/AsciiText.h"
 
+#include <cstring>
+
 CFolderListItem::CFolderListItem(LONG id, const char* path)
-    : CVhcBase("CFolderListItem"), m_id(id), m_path(path)
+    : CVhcBase("CFolderListItem"), m_id(id), m_path(path),
+      m_foldedPath(ToLowerAscii(m_path.GetText()))
 {
 }
 
+// The folded bytes compare as unsigned characters, up to the first NUL.
 int CFolderListItem::ComparePaths(const CVhcBase& other) const
 {
-    const unsigned char* mine = reinterpret_cast<const unsigned char*>(m_path.GetText());
-    const unsigned char* theirs = reinterpret_cast<const unsigned char*>(
-        static_cast<const CFolderListItem&>(other).m_path.GetText());
-    for (;; ++mine, ++theirs)
-    {
-        const unsigned char a = static_cast<unsigned char>(ToLowerAscii(static_cast<char>(*mine)));
-        const unsigned char b =
-            static_cast<unsigned char>(ToLowerAscii(static_cast<char>(*theirs)));
-        if (a != b)
-            return a < b ? -1 : 1;
-        if (a == 0)
-            return 0;
-    }
+    const std::string& theirs = static_cast<const CFolderListItem&>(other).m_foldedPath;
+    const int order = std::strcmp(m_foldedPath.c_str(), theirs.c_str());
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 int CFolderListItem::IsEqual(const CVhcBase& other) const

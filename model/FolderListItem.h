@@ -3,6 +3,8 @@
 
 #include "common/VhcBase.h"
 
+#include <string>
+
 class CFolderListItem : public CVhcBase
 {
 public:
@@ -22,4 +24,6 @@ private:
 
     LONG m_id;
     CVhcString m_path;
+    // The path folded to lower case once, so that a sort compares it byte for byte.
+    std::string m_foldedPath;
 };

@@ -39,12 +39,15 @@ void ReadFlag(IKvNodeRecord& record, TFlagGetter getter, int& field)
     field = value != 0 ? 1 : 0;
 }
 
-// Texts end at their first NUL, like every text of the program.
+// Texts end at their first NUL, like every text of the program. Converted once, through one
+// buffer that the whole load reuses.
 void ReadText(IKvNodeRecord& record, TTextGetter getter, CKvNodeText& field)
 {
+    static thread_local std::string converted;
     CComBstr text;
     (record.*getter)(text.Receive());
-    field.Assign(text.ToUtf8());
+    CComBstr::ToUtf8(text.Get(), converted);
+    field.Assign(converted);
 }
 
 // A flags text carries one flag per character: '1' sets it. Short texts read as blanks.

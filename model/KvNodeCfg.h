@@ -11,24 +11,18 @@ class CKvNode;
 class CKvNodeNext
 {
 public:
-    virtual ~CKvNodeNext() = default;
-
     CKvNode* Node = nullptr;
 };
 
 class CKvCfgScanScheduleList
 {
 public:
-    virtual ~CKvCfgScanScheduleList() = default;
-
     CKvNodeText Schedule;
 };
 
 class CKvNodeCfgScanFrequency
 {
 public:
-    virtual ~CKvNodeCfgScanFrequency() = default;
-
     LONG Number1 = 0;
     LONG Number2 = 0;
     LONG Number3 = 0;
@@ -40,8 +34,6 @@ constexpr int KV_NODE_PARAMETER_COUNT = 16;
 class CKvNodeCfgFunction
 {
 public:
-    virtual ~CKvNodeCfgFunction() = default;
-
     // 1 a folder, 0 the placeholder of an id without record, any other value a check.
     LONG Kind = 0;
     LONG Number = 0;
@@ -56,8 +48,6 @@ public:
 class CKvNodeCfg
 {
 public:
-    virtual ~CKvNodeCfg() = default;
-
     LONG Id = 0;
     CKvNodeText Name;
     // Lines separated by CR LF.

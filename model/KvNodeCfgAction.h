@@ -8,16 +8,12 @@
 class CKvNodeCfgActionMaintenance
 {
 public:
-    virtual ~CKvNodeCfgActionMaintenance() = default;
-
     LONG Number = 0;
 };
 
 class CKvNodeCfgUncertain
 {
 public:
-    virtual ~CKvNodeCfgUncertain() = default;
-
     int Flag1 = 0;
     int Flag2 = 0;
     int Flag3 = 0;
@@ -26,8 +22,6 @@ public:
 class CKvNodeCfgActionRe
 {
 public:
-    virtual ~CKvNodeCfgActionRe() = default;
-
     int Flag = 0;
     LONG Number = 0;
 };
@@ -35,8 +29,6 @@ public:
 class CKvNodeCfgActionNotification
 {
 public:
-    virtual ~CKvNodeCfgActionNotification() = default;
-
     int Flag1 = 0;
     int Flag2 = 0;
     CKvNodeText Text;
@@ -45,8 +37,6 @@ public:
 class CKvNodeCfgActionTrap
 {
 public:
-    virtual ~CKvNodeCfgActionTrap() = default;
-
     int Flag = 0;
     CKvNodeText Text;
 };
@@ -54,8 +44,6 @@ public:
 class CKvNodeCfgActionRunProgram
 {
 public:
-    virtual ~CKvNodeCfgActionRunProgram() = default;
-
     int Flag1 = 0;
     CKvNodeText Text1;
     int Flag2 = 0;
@@ -67,8 +55,6 @@ public:
 class CKvNodeCfgActionRestart
 {
 public:
-    virtual ~CKvNodeCfgActionRestart() = default;
-
     int Flag1 = 0;
     int Flag2 = 0;
     CKvNodeText Text1;
@@ -84,8 +70,6 @@ constexpr int KV_NODE_PROGRAM_COUNT = 2;
 class CKvNodeCfgAction
 {
 public:
-    virtual ~CKvNodeCfgAction() = default;
-
     CKvNodeCfgActionMaintenance Maintenance;
     // Ids of the nodes this node depends on, joined by ";".
     CKvNodeText DependsOn;

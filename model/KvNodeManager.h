@@ -7,8 +7,6 @@ constexpr int KV_NODE_MANAGER_TEXT_COUNT = 6;
 class CKvNodeManager
 {
 public:
-    virtual ~CKvNodeManager() = default;
-
     CKvNodeText Texts[KV_NODE_MANAGER_TEXT_COUNT];
     // 1 when some node depends on this folder.
     int Dependee = 0;

@@ -9,8 +9,6 @@
 class CKvNodeResult
 {
 public:
-    virtual ~CKvNodeResult() = default;
-
     LONG Number1 = 0;
     LONG Number2 = 0;
     CKvNodeText Text1;

@@ -10,8 +10,6 @@
 class CKvNodeSrvcException
 {
 public:
-    virtual ~CKvNodeSrvcException() = default;
-
     LONG Number = 0;
 };
 
@@ -19,8 +17,6 @@ public:
 class CKvNodeSrvcScanInfo
 {
 public:
-    virtual ~CKvNodeSrvcScanInfo() = default;
-
     LONG Number1 = 0;
     LONG Number2 = 0;
     int64_t Number3 = 0;
@@ -29,8 +25,6 @@ public:
 class CKvNodeSrvcResult
 {
 public:
-    virtual ~CKvNodeSrvcResult() = default;
-
     LONG Code = 0;
     CKvNodeText Text = "Not monitored";
 };
@@ -38,40 +32,30 @@ public:
 class CKvNodeSrvcResultHistory
 {
 public:
-    virtual ~CKvNodeSrvcResultHistory() = default;
-
     LONG Number = 0;
 };
 
 class CKvNodeSrvcReNotify
 {
 public:
-    virtual ~CKvNodeSrvcReNotify() = default;
-
     LONG Number = 0;
 };
 
 class CKvNodeSrvcReRun
 {
 public:
-    virtual ~CKvNodeSrvcReRun() = default;
-
     LONG Number = 0;
 };
 
 class CKvNodeSrvcStatsReport
 {
 public:
-    virtual ~CKvNodeSrvcStatsReport() = default;
-
     LONG Number = 2;
 };
 
 class CKvNodeSrvcStatsGraph
 {
 public:
-    virtual ~CKvNodeSrvcStatsGraph() = default;
-
     LONG Number = 2;
 };
 
@@ -81,8 +65,6 @@ public:
     CKvNodeSrvc() = default;
     CKvNodeSrvc(const CKvNodeSrvc& other);
     CKvNodeSrvc& operator=(const CKvNodeSrvc& other);
-    virtual ~CKvNodeSrvc() = default;
-
     CKvNodeSrvcException Exception;
     CKvNodeText Text;
     CKvNodeSrvcScanInfo ScanInfo;

@@ -1,6 +1,7 @@
 #pragma once
 // A text of a node: an owned, NUL-ended 8-bit text that takes one pointer and allocates nothing
-// while it is empty, as most node texts are; large configurations so stay small in memory.
+// while it is empty, as most node texts are, nor when it is the default text that every node
+// carries ("Not monitored"), which all nodes share; large configurations so stay small in memory.
 
 #include <memory>
 #include <string>
@@ -25,5 +26,11 @@ public:
     CKvNodeText& Assign(const std::string& text) { return Assign(text.c_str()); }
 
 private:
-    std::unique_ptr<char[]> m_text;
+    // Frees a text unless it is the shared one.
+    struct SRelease
+    {
+        void operator()(const char* text) const;
+    };
+
+    std::unique_ptr<const char[], SRelease> m_text;
 };

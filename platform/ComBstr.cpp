@@ -2,8 +2,10 @@
 
 #include "platform/Unicode.h"
 
+#include <algorithm>
 #include <climits>
-#include <vector>
+#include <cstdint>
+#include <string_view>
 
 CComBstr& CComBstr::operator=(CComBstr&& other) noexcept
 {
@@ -15,32 +17,45 @@ CComBstr& CComBstr::operator=(CComBstr&& other) noexcept
     return *this;
 }
 
+namespace
+{
+template <class Unit> bool IsAscii(const Unit* text, size_t length)
+{
+    return std::all_of(text, text + length,
+                       [](Unit unit) { return static_cast<uint16_t>(unit) < 0x80; });
+}
+} // namespace
+
+// Each text is converted in one pass; plain ASCII, the usual text, is copied unit for unit.
 CComBstr CComBstr::FromUtf8(const char* text, size_t length)
 {
-    if (length == 0)
-        return CComBstr(SysAllocStringLen(nullptr, 0));
     if (length > INT_MAX)
         return CComBstr();
-    int size = static_cast<int>(length);
-    int units = MultiByteToWideChar(CP_UTF8, 0, text, size, nullptr, 0);
-    if (units <= 0)
-        return CComBstr();
-    CComBstr result(SysAllocStringLen(nullptr, static_cast<UINT>(units)));
-    if (result.m_Text != nullptr)
-        MultiByteToWideChar(CP_UTF8, 0, text, size, result.m_Text, units);
-    return result;
+    if (IsAscii(text, length))
+    {
+        CComBstr result(SysAllocStringLen(nullptr, static_cast<UINT>(length)));
+        if (result.m_Text != nullptr)
+            std::copy(text, text + length, result.m_Text);
+        return result;
+    }
+    const std::u16string wide = Utf8ToUtf16(std::string_view(text, length));
+    return CComBstr(SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size())));
 }
 
 std::string CComBstr::ToUtf8(BSTR text)
 {
-    UINT units = SysStringLen(text);
-    if (units == 0)
-        return std::string();
-    int length = static_cast<int>(units);
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0)
-        return std::string();
-    std::string result(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
+    std::string result;
+    ToUtf8(text, result);
     return result;
+}
+
+void CComBstr::ToUtf8(BSTR text, std::string& result)
+{
+    const size_t units = SysStringLen(text);
+    if (IsAscii(text, units))
+    {
+        result.assign(text, text + units);
+        return;
+    }
+    result = Utf16ToUtf8(std::u16string_view(text, units));
 }

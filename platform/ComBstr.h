@@ -25,6 +25,8 @@ public:
     // The UTF-8 form of the whole text, NULs included; a null BSTR gives "".
     std::string ToUtf8() const { return ToUtf8(m_Text); }
     static std::string ToUtf8(BSTR text);
+    // The same into result, whose memory is reused: for a reader of many texts.
+    static void ToUtf8(BSTR text, std::string& result);
 
     BSTR Get() const { return m_Text; }
     UINT Length() const { return SysStringLen(m_Text); }

@@ -72,6 +72,12 @@ size_t CountKeyLines(std::string_view text)
     return count;
 }
 
+// Same type and data; the name's case plays no part (the stored one is kept).
+bool IsSameValue(const VhRegValue& held, const VhRegValue& value)
+{
+    return held.type == value.type && held.data == value.data;
+}
+
 } // namespace
 
 CRegHive::CRegHive(std::string rootName) : m_rootName(std::move(rootName)) {}
@@ -251,23 +257,33 @@ const VhRegValue* CRegHive::FindValue(const std::string& path, const std::string
     return position == CRegValueIndex::kNotFound ? nullptr : &key.values[position];
 }
 
-void CRegHive::SetValue(const std::string& path, VhRegValue value)
+bool CRegHive::SetValue(const std::string& path, VhRegValue value)
 {
-    SetValueAt(GetOrAddKey(path), std::move(value));
+    return SetValueAt(GetOrAddKey(path), std::move(value));
 }
 
-void CRegHive::SetValueAt(size_t keyIndex, VhRegValue value)
+bool CRegHive::HoldsValue(const std::string& path, const VhRegValue& value) const
+{
+    const VhRegValue* held = FindValue(path, value.name);
+    return held != nullptr && IsSameValue(*held, value);
+}
+
+bool CRegHive::SetValueAt(size_t keyIndex, VhRegValue value)
 {
     VhRegKeyEntry& key = m_keys[keyIndex];
     size_t position = key.index.Find(key.values, value.name);
     if (position != CRegValueIndex::kNotFound)
     {
-        key.values[position].type = value.type;
-        key.values[position].data = std::move(value.data);
-        return;
+        VhRegValue& held = key.values[position];
+        if (IsSameValue(held, value))
+            return false;
+        held.type = value.type;
+        held.data = std::move(value.data);
+        return true;
     }
     key.values.push_back(std::move(value));
     key.index.AddLast(key.values);
+    return true;
 }
 
 bool CRegHive::DeleteValue(const std::string& path, const std::string& name)

@@ -37,8 +37,11 @@ public:
     // Adds the key and its missing parents; true when the key did not exist before.
     bool CreateKey(const std::string& path);
     const VhRegValue* FindValue(const std::string& path, const std::string& name) const;
-    // Adds or replaces a value; the key is listed when it was only implied by a subkey.
-    void SetValue(const std::string& path, VhRegValue value);
+    // Adds or replaces a value; the key is listed when it was only implied by a subkey. False
+    // when the hive already held the value with that type and data: nothing changed.
+    bool SetValue(const std::string& path, VhRegValue value);
+    // True when the key holds a value of that name with the same type and data.
+    bool HoldsValue(const std::string& path, const VhRegValue& value) const;
     bool DeleteValue(const std::string& path, const std::string& name);
 
     // Joins the parts of a key path with one backslash, dropping empty parts.
@@ -57,7 +60,7 @@ private:
     size_t FindKey(const std::string& path) const;
     size_t GetOrAddKey(std::string path);
     void AddImpliedParents(std::string_view folded);
-    void SetValueAt(size_t key, VhRegValue value);
+    bool SetValueAt(size_t key, VhRegValue value);
     const char* ParseSection(std::string_view line, std::string& path) const;
     const char* ParseLine(std::string_view line, bool& seenHeader, size_t& currentKey);
 

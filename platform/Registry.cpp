@@ -414,13 +414,20 @@ LONG RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, 
     VhRegValue value;
     if (LONG error = MakeValue(name, type, data, size, value))
         return error;
+    // A value that the hive holds already is not written again: no lock, no new file. The hive
+    // is still one that this user may write, as for any write.
+    if (LONG error = CheckMayWrite(hive))
+        return error;
+    std::shared_ptr<const CRegHive> current;
+    if (ReadHive(hive, current) == ERROR_SUCCESS && current->HasKey(path) &&
+        current->HoldsValue(path, value))
+        return ERROR_SUCCESS;
     return ModifyHive(hive,
                       [&](CRegHive& content, bool& changed)
                       {
                           if (!content.HasKey(path))
                               return ERROR_KEY_DELETED;
-                          content.SetValue(path, value);
-                          changed = true;
+                          changed = content.SetValue(path, value);
                           return ERROR_SUCCESS;
                       });
 }

@@ -14,7 +14,10 @@
 #include "webaccess/IWebAccessHost.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -126,17 +129,27 @@ void CDlgWebViewProps::FillFolderBox()
     m_folderText = kSelectFolder;
     UpdateData(FALSE);
 
-    CVhcString choice;
+    // The choices go into the box in one step; the Web View's folder (the last entry with its
+    // id) is shown once they are all there.
+    std::vector<UiComboChoice> choices;
+    choices.reserve(static_cast<std::size_t>(m_folders.GetCount()));
+    std::optional<std::size_t> shown;
     for (CVhcBase* item = m_folders.GetFirst(); item; item = m_folders.GetNext())
     {
         auto* folder = static_cast<CFolderListItem*>(item);
-        choice.Format("[%ld] %s", static_cast<long>(folder->GetId()), folder->GetPath().GetText());
-        box.SetItemData(box.AddString(choice), reinterpret_cast<ULONG_PTR>(folder));
+        const std::string id = std::to_string(folder->GetId());
+        UiComboChoice& choice = choices.emplace_back();
+        choice.text.reserve(id.size() + folder->GetPath().GetLength() + 3);
+        choice.text.append("[").append(id).append("] ").append(folder->GetPath().GetText());
+        choice.data = reinterpret_cast<ULONG_PTR>(folder);
         if (folder->GetId() == m_webView.FolderId)
-        {
-            m_folderText = choice;
-            UpdateData(FALSE);
-        }
+            shown = choices.size() - 1;
+    }
+    box.AddChoices(choices);
+    if (shown)
+    {
+        m_folderText = choices[*shown].text.c_str();
+        UpdateData(FALSE);
     }
 }
 

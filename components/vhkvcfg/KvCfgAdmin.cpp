@@ -185,17 +185,25 @@ int CKvCfgAdmin::ReadNodes(std::vector<SKvNodeRow>& rows)
 
 int CKvCfgAdmin::AddNode(const SKvNodeRow& row)
 {
-    return RunWrite([&](CKvStoreDb& db) { return InsertNode(db, row); });
+    return RunWrite(
+        [&](CKvStoreDb& db)
+        { return InsertNodes(db, 1, [&](size_t, SKvNodeRow& filled) { filled = row; }); });
 }
 
 int CKvCfgAdmin::ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::string& treeText)
+{
+    return ReplaceNodes(
+        rows.size(), [&](size_t index, SKvNodeRow& row) { row = rows[index]; }, treeText);
+}
+
+int CKvCfgAdmin::ReplaceNodes(size_t count, const TKvNodeRowFill& fill, const std::string& treeText)
 {
     return RunWrite(
         [&](CKvStoreDb& db)
         {
             int code = DeleteNodes(db);
-            for (size_t index = 0; code == KV_OK && index < rows.size(); ++index)
-                code = InsertNode(db, rows[index]);
+            if (code == KV_OK)
+                code = InsertNodes(db, count, fill);
             return code == KV_OK ? WriteTreeText(db, treeText) : code;
         });
 }

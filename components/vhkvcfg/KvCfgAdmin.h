@@ -51,6 +51,9 @@ public:
     int AddNode(const SKvNodeRow& row);
     // Replaces all nodes and the tree text in one transaction.
     int ReplaceNodes(const std::vector<SKvNodeRow>& rows, const std::string& treeText);
+    // The same with count nodes that fill fills into the row it is given, one after another
+    // (row index 0 first), so that a large import need not hold every row at once.
+    int ReplaceNodes(size_t count, const TKvNodeRowFill& fill, const std::string& treeText);
     int GetTreeText(std::string& text);
     int SetTreeText(const std::string& text);
 

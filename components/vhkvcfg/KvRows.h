@@ -4,7 +4,9 @@
 
 #include "components/vhkvcfg/KvNodeFields.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,3 +40,6 @@ struct SKvNodeRow
     // The parent's id as UpdateParents last worked it out from the tree text (0: none).
     int32_t parentId = 0;
 };
+
+// Fills the row with the node of that index; the row holds what the previous call left in it.
+using TKvNodeRowFill = std::function<void(size_t index, SKvNodeRow& row)>;

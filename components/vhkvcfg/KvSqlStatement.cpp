@@ -26,6 +26,13 @@ void CKvSqlStatement::BindText(int index, const std::string& text)
                             SQLITE_UTF8);
 }
 
+void CKvSqlStatement::BindStaticText(int index, std::string_view text)
+{
+    if (m_Statement != nullptr)
+        sqlite3_bind_text64(m_Statement, index, text.data(), text.size(), SQLITE_STATIC,
+                            SQLITE_UTF8);
+}
+
 int CKvSqlStatement::Step()
 {
     if (m_PrepareResult != SQLITE_OK)

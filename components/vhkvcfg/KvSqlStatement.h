@@ -18,6 +18,8 @@ public:
     // Parameters count from 1.
     void BindInt(int index, int64_t value);
     void BindText(int index, const std::string& text);
+    // Binds the text without a copy: it must stay unchanged until the statement is reset.
+    void BindStaticText(int index, std::string_view text);
     // SQLITE_ROW, SQLITE_DONE or an error; a statement that did not prepare gives its error.
     int Step();
     // Ends a run early and clears the values bound.

@@ -16,6 +16,8 @@ namespace
 {
 constexpr int KV_DEFAULT_BUSY_TIMEOUT_MS = 5000;
 constexpr int KV_TABLE_COUNT = 5;
+// One thread uses a connection at a time, so SQLite's own locking of every call is not needed.
+constexpr int KV_OPEN_FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
 
 // Tests shorten the wait for a store that another connection keeps locked.
 int GetBusyTimeout()
@@ -86,7 +88,7 @@ int CKvStoreDb::Open(const std::string& path)
         return Fail(errno == ENOENT ? KV_ERR_FILE_MISSING : KV_ERR_NO_ACCESS, strerror(errno));
     if (!S_ISREG(info.st_mode))
         return Fail(KV_ERR_CANNOT_OPEN, "not a regular file");
-    int result = sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr);
+    int result = sqlite3_open_v2(path.c_str(), &m_Db, KV_OPEN_FLAGS, nullptr);
     if (result != SQLITE_OK)
     {
         const std::string cause = m_Db != nullptr ? sqlite3_errmsg(m_Db) : sqlite3_errstr(result);
@@ -119,7 +121,7 @@ int CKvStoreDb::Create(const std::string& path, const std::string& version)
     fchmod(file, 0660);
     close(file);
     int code = KV_ERR_CANNOT_OPEN;
-    if (sqlite3_open_v2(path.c_str(), &m_Db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2(path.c_str(), &m_Db, KV_OPEN_FLAGS, nullptr) == SQLITE_OK &&
         Execute("PRAGMA journal_mode=WAL") && Configure() == KV_OK)
         code = MakeSchema(version);
     if (code != KV_OK)

@@ -24,12 +24,13 @@ std::string NodeColumnList()
     return columns;
 }
 
-// Binds a node value: numbers and flags as integers, texts as they are.
+// Binds a node value: numbers and flags as integers, texts as they are (not copied: the row
+// stays unchanged until the statement has run).
 bool BindNodeValue(CKvSqlStatement& statement, int parameter, int field, const std::string& value)
 {
     if (GetNodeField(field).kind == EKvFieldKind::Text)
     {
-        statement.BindText(parameter, value);
+        statement.BindStaticText(parameter, value);
         return true;
     }
     int32_t number = 0;
@@ -153,19 +154,30 @@ int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& posit
     return KV_OK;
 }
 
-int InsertNode(CKvStoreDb& db, const SKvNodeRow& row)
+int InsertNodes(CKvStoreDb& db, size_t count, const TKvNodeRowFill& fill)
 {
-    std::string sql = "INSERT INTO Nodes (" + NodeColumnList() + ") VALUES (?";
-    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
-        sql += ", ?";
-    CKvStoreDb::CStatementUse statement = db.Prepare(sql + ")");
-    statement->BindInt(1, row.parentId);
-    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+    static const std::string sql = []
     {
-        if (!BindNodeValue(*statement, index + 2, index, row.values[index]))
+        std::string text = "INSERT INTO Nodes (" + NodeColumnList() + ") VALUES (?";
+        for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+            text += ", ?";
+        return text + ")";
+    }();
+    CKvStoreDb::CStatementUse statement = db.Prepare(sql);
+    SKvNodeRow row;
+    for (size_t at = 0; at < count; ++at)
+    {
+        fill(at, row);
+        statement->BindInt(1, row.parentId);
+        for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+        {
+            if (!BindNodeValue(*statement, index + 2, index, row.values[index]))
+                return KV_ERR_NODES_INSERT;
+        }
+        if (!statement->Run())
             return KV_ERR_NODES_INSERT;
     }
-    return statement->Run() ? KV_OK : KV_ERR_NODES_INSERT;
+    return KV_OK;
 }
 
 int DeleteNodes(CKvStoreDb& db)
@@ -200,7 +212,7 @@ int UpdateNodeParents(CKvStoreDb& db)
     int code = ReadTreeText(db, treeText);
     if (code != KV_OK)
         return code;
-    std::map<int32_t, int32_t> parents = ComputeTreeParents(treeText, KV_ROOT_ID);
+    const TKvTreeParents parents = ComputeTreeParents(treeText, KV_ROOT_ID);
     // Only the rows whose parent changes are written: an unchanged tree dirties no page.
     std::vector<std::pair<int64_t, int32_t>> changes;
     {

@@ -25,7 +25,8 @@ constexpr int KV_NODE_WALK_POSITION_COLUMN = 0;
 constexpr int KV_NODE_WALK_FIRST_FIELD_COLUMN = 2;
 // The first node stored after position `after` (0: the first node) and its position.
 int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position);
-int InsertNode(CKvStoreDb& db, const SKvNodeRow& row);
+// Appends count rows, each filled into one reused row, through one prepared statement.
+int InsertNodes(CKvStoreDb& db, size_t count, const TKvNodeRowFill& fill);
 int DeleteNodes(CKvStoreDb& db);
 
 int ReadTreeText(CKvStoreDb& db, std::string& text);

@@ -3,7 +3,6 @@
 
 #include "platform/ComBstr.h"
 
-#include <algorithm>
 #include <string_view>
 
 // A new BSTR of the UTF-8 text into *out; E_OUTOFMEMORY when it cannot be made.
@@ -11,16 +10,7 @@ inline HRESULT PutTextOut(std::string_view text, BSTR* out)
 {
     if (out == nullptr)
         return E_POINTER;
-    // Plain ASCII, the usual node text, widens unit for unit without the two decoding passes.
-    if (std::all_of(text.begin(), text.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    {
-        *out = SysAllocStringLen(nullptr, static_cast<UINT>(text.size()));
-        if (*out != nullptr)
-            std::copy(text.begin(), text.end(), *out);
-    }
-    else
-        *out = CComBstr::FromUtf8(text.data(), text.size()).Detach();
+    *out = CComBstr::FromUtf8(text.data(), text.size()).Detach();
     return *out != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <map>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace
 {
@@ -73,6 +73,11 @@ class CTreeWalk
 public:
     explicit CTreeWalk(std::string_view treeText)
     {
+        // Every node is named once in the text: after the '=' of an entry or after a ','.
+        m_Links.reserve(static_cast<size_t>(std::count(treeText.begin(), treeText.end(), ';')) + 1);
+        m_Parents.reserve(static_cast<size_t>(std::count(treeText.begin(), treeText.end(), '=') +
+                                              std::count(treeText.begin(), treeText.end(), ',')) +
+                          1);
         CFieldReader entries(treeText, ';');
         for (std::string_view entry; entries.Next(entry);)
         {
@@ -82,7 +87,7 @@ public:
         }
     }
 
-    std::map<int32_t, int32_t> Run(int32_t rootId)
+    TKvTreeParents Run(int32_t rootId)
     {
         // The root's own siblings are the tree's other top-level nodes.
         m_Pending.push_back({rootId, 0, true});
@@ -108,9 +113,8 @@ private:
     void Visit(const SVisit& visit)
     {
         // Each id is placed once, so a looping text ends.
-        if (!m_Visited.insert(visit.id).second)
+        if (!m_Parents.emplace(visit.id, visit.parent).second)
             return;
-        m_Parents.emplace(visit.id, visit.parent);
         auto entry = m_Links.find(visit.id);
         if (entry == m_Links.end())
             return;
@@ -140,14 +144,13 @@ private:
     }
 
     std::unordered_map<int32_t, std::string_view> m_Links;
-    std::unordered_set<int32_t> m_Visited;
-    std::map<int32_t, int32_t> m_Parents;
+    TKvTreeParents m_Parents;
     std::vector<SVisit> m_Pending;
     std::vector<int32_t> m_Siblings;
 };
 } // namespace
 
-std::map<int32_t, int32_t> ComputeTreeParents(const std::string& treeText, int32_t rootId)
+TKvTreeParents ComputeTreeParents(const std::string& treeText, int32_t rootId)
 {
     return CTreeWalk(treeText).Run(rootId);
 }

@@ -6,8 +6,8 @@
 #include "components/vhkvcfg/KvExport.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,8 +15,8 @@
 // program builds its tree: blanks and line breaks before a number are skipped, the first entry
 // of an id counts, a listed sibling's own chain is replaced by the next listed sibling, and an
 // id already placed is not followed again (so loops end), at any depth.
-VH_KVCFG_API std::map<int32_t, int32_t> ComputeTreeParents(const std::string& treeText,
-                                                           int32_t rootId);
+using TKvTreeParents = std::unordered_map<int32_t, int32_t>;
+VH_KVCFG_API TKvTreeParents ComputeTreeParents(const std::string& treeText, int32_t rootId);
 
 // The flat tree text of nodes given as (id, parent id) in sibling order: for each parent an
 // entry naming its first child, and in the first child's entry its own first child followed by

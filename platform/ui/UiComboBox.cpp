@@ -1,6 +1,7 @@
 #include "platform/ui/UiComboBox.h"
 
 #include <QComboBox>
+#include <QStandardItemModel>
 
 namespace
 {
@@ -11,10 +12,26 @@ CUiComboBox::CUiComboBox(QComboBox& combo) : m_combo(combo) {}
 
 int CUiComboBox::AddString(const char* text)
 {
+    return AddChoices({UiComboChoice{text != nullptr ? text : "", 0}});
+}
+
+int CUiComboBox::AddChoices(const std::vector<UiComboChoice>& choices)
+{
+    const int first = m_combo.count();
+    if (choices.empty())
+        return first;
     int before = m_combo.currentIndex();
     QString editText = m_combo.currentText();
-    m_combo.addItem(QString::fromUtf8(text ? text : ""), QVariant());
-    m_combo.setItemData(m_combo.count() - 1, QVariant::fromValue<qulonglong>(0), kDataRole);
+    // The combo box keeps its own item model: the rows go in at once, each made with its data.
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(choices.size()));
+    for (const UiComboChoice& choice : choices)
+    {
+        auto* row = new QStandardItem(QString::fromStdString(choice.text));
+        row->setData(QVariant::fromValue<qulonglong>(choice.data), kDataRole);
+        rows.append(row);
+    }
+    static_cast<QStandardItemModel*>(m_combo.model())->invisibleRootItem()->appendRows(rows);
     // Adding a choice never selects it.
     if (before < 0 && m_combo.currentIndex() >= 0)
     {
@@ -22,7 +39,7 @@ int CUiComboBox::AddString(const char* text)
         if (m_combo.isEditable())
             m_combo.setEditText(editText);
     }
-    return m_combo.count() - 1;
+    return first;
 }
 
 void CUiComboBox::ResetContent()

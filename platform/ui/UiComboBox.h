@@ -5,8 +5,16 @@
 #include "platform/ui/UiDefs.h"
 
 #include <string>
+#include <vector>
 
 class QComboBox;
+
+// A choice of a combo box with its data value.
+struct UiComboChoice
+{
+    std::string text;
+    ULONG_PTR data = 0;
+};
 
 class CUiComboBox
 {
@@ -15,6 +23,8 @@ public:
 
     // Appends a choice; returns its index.
     int AddString(const char* text);
+    // Appends the choices with their data in one step; returns the index of the first.
+    int AddChoices(const std::vector<UiComboChoice>& choices);
     void ResetContent();
     int GetCount() const;
     std::string GetLBText(int index) const;

@@ -19,11 +19,15 @@
 #include "tests/app/AppTestInstall.h"
 #include "tests/support/FakeKvCfgStore.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -224,6 +228,39 @@ TEST(AppStartupTest, AdmittedUserGetsTheMainDialog)
     EXPECT_TRUE(boxes.GetLog().empty());
     EXPECT_EQ(run.rights.RoleCode, 702);
     EXPECT_EQ(run.rights.MayEdit(), 0);
+}
+
+// A start writes back what it read (the program folder, the trace file setting, the user's role
+// code). Once those are stored, a start with nothing changed leaves every hive file as it is.
+TEST(AppStartupTest, AStartWithNothingChangedRewritesNoHive)
+{
+    CAppTestInstall install;
+    ASSERT_TRUE(install.CreateStore());
+    ASSERT_TRUE(install.SetAdministrators(true, {{CAppTestInstall::GetOsAccountName(), 702}}));
+    CUiMessageBoxScript boxes;
+    RunProgramStart();
+    const char* const hives[] = {"HKLM", "HKCU", "HKCR"};
+    std::map<std::string, std::pair<ino_t, std::int64_t>> before;
+    for (const char* hive : hives)
+    {
+        struct stat info = {};
+        ASSERT_EQ(0, stat(install.GetRoots().GetHivePath(hive).c_str(), &info)) << hive;
+        before[hive] = {info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+    }
+    const std::string userHive = install.ReadUserHive();
+    EXPECT_NE(std::string::npos, userHive.find("\"ClientRID\"=dword:00000000")) << userHive;
+
+    SStartRun run = RunProgramStart();
+    EXPECT_EQ(run.dialogIds, std::vector<int>{IDD_WEBVIEWS});
+    EXPECT_TRUE(boxes.GetLog().empty());
+    for (const char* hive : hives)
+    {
+        struct stat info = {};
+        ASSERT_EQ(0, stat(install.GetRoots().GetHivePath(hive).c_str(), &info)) << hive;
+        const std::pair<ino_t, std::int64_t> now = {
+            info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+        EXPECT_EQ(before[hive], now) << hive << " was written again";
+    }
 }
 
 TEST(AppStartupTest, SettingsThatCannotBeReadShowTheirCode)

@@ -9,7 +9,7 @@ TEST(KvTreeText, ParentsFollowTheTreeBuild)
     struct SCase
     {
         const char* text;
-        std::map<int32_t, int32_t> parents;
+        TKvTreeParents parents;
     };
     const SCase cases[] = {
         {"", {{1, 0}}},
@@ -47,7 +47,7 @@ TEST(KvTreeText, DeepTextsAreWalkedWholeAndLoopsEnd)
     std::string text;
     for (int id = 1; id < 5000; ++id)
         text += std::to_string(id) + "=" + std::to_string(id + 1) + ";";
-    std::map<int32_t, int32_t> parents = ComputeTreeParents(text, 1);
+    TKvTreeParents parents = ComputeTreeParents(text, 1);
     EXPECT_EQ(5000u, parents.size());
     EXPECT_EQ(4999, parents[5000]);
 
@@ -78,7 +78,7 @@ TEST(KvTreeText, FlatFormNamesFirstChildrenAndTheirSiblings)
         std::string text = MakeTreeText(c.nodes);
         EXPECT_EQ(c.text, text) << c.label;
         // Read back the way the program builds its tree, every node has its parent again.
-        std::map<int32_t, int32_t> expected;
+        TKvTreeParents expected;
         for (const auto& [id, parent] : c.nodes)
             expected[id] = parent;
         if (expected.empty())

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,74 @@ TEST(FolderList, ListsFoldersInTreeOrderAndSortsIgnoringCase)
     list.Sort();
     EXPECT_EQ((TEntries{{1, "Root"}, {3, "Root\\a"}, {2, "Root\\B"}, {5, "Root\\B\\Mail"}}),
               EntriesOf(list));
+}
+
+// The reference order: byte by byte, ASCII letters folded to lower case, the other bytes (UTF-8
+// included) as unsigned values.
+bool FoldedLess(const std::string& a, const std::string& b)
+{
+    auto fold = [](char c)
+    {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte >= 'A' && byte <= 'Z' ? byte + ('a' - 'A') : byte;
+    };
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return fold(x) < fold(y); });
+}
+
+TEST(FolderList, SortsTrickyNamesByTheirCaseFoldedBytes)
+{
+    // Names whose order depends on folding: the characters between 'Z' and 'a' ("[\]^_`"),
+    // digits and blanks, prefixes, and UTF-8 letters that are not folded. No two are equal
+    // ignoring case: the list keeps only the first of those.
+    const std::vector<std::string> names = {"_under",
+                                            "Alpha",
+                                            "a_b",
+                                            "Ab",
+                                            "[lab]",
+                                            "Zeta",
+                                            "zeta2",
+                                            "~tilde",
+                                            "`grave",
+                                            "^caret",
+                                            "0num",
+                                            "9",
+                                            " lead",
+                                            "AB c",
+                                            "Z",
+                                            "z[",
+                                            "Z_",
+                                            "{x}",
+                                            "\\back",
+                                            "Mu",
+                                            "MU2",
+                                            "m-",
+                                            "m.",
+                                            "@at",
+                                            "M\xC3\xBCller",
+                                            "\xC3\x84rger",
+                                            "\xC3\xA9t\xC3\xA9"};
+    CKvNode* root = MakeTestNode(1, "Root", kFolder);
+    CKvNode** link = &root->Cfg.Child.Node;
+    LONG id = 2;
+    for (const std::string& name : names)
+    {
+        *link = MakeTestNode(id++, name.c_str(), kFolder);
+        link = &(*link)->Cfg.Next.Node;
+    }
+    CTestTree tree(root);
+    CFolderList list;
+    list.AddFolders(tree.Root, "", 0);
+    list.Sort();
+
+    std::vector<std::string> expected = {"Root"};
+    for (const std::string& name : names)
+        expected.push_back("Root\\" + name);
+    std::stable_sort(expected.begin(), expected.end(), FoldedLess);
+    std::vector<std::string> sorted;
+    for (const auto& [entryId, path] : EntriesOf(list))
+        sorted.push_back(path);
+    EXPECT_EQ(expected, sorted);
 }
 
 TEST(FolderList, RefusesAPathListedBeforeIgnoringCase)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 void ExpectDefaults(const CKvNode& node)
@@ -72,6 +74,41 @@ TEST(Node, CopyCopiesEveryPart)
     EXPECT_EQ(9, copy.Srvc.StatsGraph.Number);
     EXPECT_EQ(5, const_cast<CVhcListNum&>(copy.Srvc.Numbers).GetFirst());
     EXPECT_EQ(1, copy.Manager.Dependee);
+}
+
+// Texts of the same content read the same whether held once for all nodes or each its own.
+TEST(Node, TextsKeepTheirContentThroughAssignCopyAndReset)
+{
+    struct SCase
+    {
+        const char* label;
+        const char* text;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"the default", "Not monitored", "Not monitored"},
+        {"the default, other case", "not monitored", "not monitored"},
+        {"the default and more", "Not monitored yet", "Not monitored yet"},
+        {"a prefix of the default", "Not monitore", "Not monitore"},
+        {"empty", "", ""},
+        {"null", nullptr, ""},
+        {"cut at the first NUL", "Not monitored\0x", "Not monitored"},
+    };
+    for (const SCase& c : cases)
+    {
+        CKvNode node;
+        node.Result.Text2.Assign(c.text);
+        node.Srvc.Result.Text = node.Result.Text2;
+        CKvNode copy(node);
+        EXPECT_STREQ(c.expected, node.Result.Text2.GetText()) << c.label;
+        EXPECT_STREQ(c.expected, node.Srvc.Result.Text.GetText()) << c.label;
+        EXPECT_STREQ(c.expected, copy.Result.Text2.GetText()) << c.label;
+        CKvNodeText moved(std::move(copy.Result.Text2));
+        EXPECT_STREQ(c.expected, moved.GetText()) << c.label;
+        node.Reset();
+        EXPECT_STREQ("Not monitored", node.Result.Text2.GetText()) << c.label;
+        EXPECT_STREQ(c.expected, copy.Srvc.Result.Text.GetText()) << c.label;
+    }
 }
 
 TEST(Node, EqualWhenIdAndScanNumbersAreEqual)

@@ -185,6 +185,89 @@ TEST_F(RegistryTest, DwordsAreWrittenInExportFormat)
     EXPECT_EQ(REG_DWORD, type);
 }
 
+// The identity of a hive file: a write replaces it by a new file (rename), so a new inode or
+// modification time shows that it was written.
+struct SFileIdentity
+{
+    ino_t inode = 0;
+    timespec modified = {};
+    bool operator==(const SFileIdentity& other) const
+    {
+        return inode == other.inode && modified.tv_sec == other.modified.tv_sec &&
+               modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+SFileIdentity IdentityOf(const std::string& path)
+{
+    struct stat info = {};
+    stat(path.c_str(), &info);
+    return SFileIdentity{info.st_ino, info.st_mtim};
+}
+
+TEST_F(RegistryTest, AValueSetAgainUnchangedLeavesTheHiveFileAlone)
+{
+    const DWORD number = 0x2c5;
+    const DWORD otherNumber = 0x2c6;
+    const BYTE* numberBytes = reinterpret_cast<const BYTE*>(&number);
+    const BYTE* otherNumberBytes = reinterpret_cast<const BYTE*>(&otherNumber);
+    const BYTE* text = reinterpret_cast<const BYTE*>("C:\\Kestravue\\");
+    const BYTE* textWithTail = reinterpret_cast<const BYTE*>("C:\\Kestravue\\\0tail");
+    const BYTE* otherText = reinterpret_cast<const BYTE*>("C:\\Kestravue\\Program\\");
+    struct SCase
+    {
+        const char* what;
+        const char* name;
+        DWORD type;
+        const BYTE* data;
+        DWORD size;
+        bool written;
+    };
+    // Each case starts from "Folder"="C:\Kestravue\" and "Role"=dword:000002c5.
+    const SCase cases[] = {
+        {"the same text", "Folder", REG_SZ, text, 14, false},
+        {"the same text, name in other case", "FOLDER", REG_SZ, text, 14, false},
+        {"the same text up to its NUL", "Folder", REG_SZ, textWithTail, 19, false},
+        {"the same number", "Role", REG_DWORD, numberBytes, 4, false},
+        {"another text", "Folder", REG_SZ, otherText, 22, true},
+        {"the same text of another type", "Folder", REG_EXPAND_SZ, text, 14, true},
+        {"the same bytes as binary", "Role", REG_BINARY, numberBytes, 4, true},
+        {"another number", "Role", REG_DWORD, otherNumberBytes, 4, true},
+        {"a new value", "New", REG_SZ, text, 14, true},
+    };
+    const std::string path = m_roots.GetHivePath("HKLM");
+    for (const SCase& item : cases)
+    {
+        HKEY key;
+        ASSERT_EQ(ERROR_SUCCESS, CreateKey(HKEY_LOCAL_MACHINE, kProductKey, key));
+        RegDeleteValueA(key, "New"); // left by the case before, if any
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Folder", 0, REG_SZ, text, 14));
+        ASSERT_EQ(ERROR_SUCCESS, RegSetValueExA(key, "Role", 0, REG_DWORD, numberBytes, 4));
+        const SFileIdentity before = IdentityOf(path);
+        const std::string content = m_roots.ReadHive("HKLM");
+        EXPECT_EQ(ERROR_SUCCESS, RegSetValueExA(key, item.name, 0, item.type, item.data, item.size))
+            << item.what;
+        RegCloseKey(key);
+        EXPECT_EQ(item.written, !(IdentityOf(path) == before)) << item.what;
+        if (!item.written)
+            EXPECT_EQ(content, m_roots.ReadHive("HKLM")) << item.what;
+        else
+            EXPECT_NE(content, m_roots.ReadHive("HKLM")) << item.what;
+    }
+}
+
+TEST_F(RegistryTest, AnUnchangedValueIsComparedWithTheFileAsItIsNow)
+{
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Folder", "first"));
+    // Another program changes the value meanwhile: setting the first text again is a change.
+    m_roots.WriteHive("HKLM", std::string(kHeader) +
+                                  "[HKEY_LOCAL_MACHINE\\Software\\Varnholt\\Kestravue]\n"
+                                  "\"Folder\"=\"second\"\n");
+    ASSERT_EQ(ERROR_SUCCESS, WriteText(HKEY_LOCAL_MACHINE, kProductKey, "Folder", "first"));
+    EXPECT_EQ("first", ReadText(HKEY_LOCAL_MACHINE, kProductKey, "Folder"));
+    EXPECT_NE(std::string::npos, m_roots.ReadHive("HKLM").find("\"Folder\"=\"first\""));
+}
+
 TEST_F(RegistryTest, ReadsAHandWrittenExportFileAndKeepsWhatItDoesNotChange)
 {
     const std::string hive =

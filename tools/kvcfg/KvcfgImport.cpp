@@ -2,23 +2,13 @@
 
 #include "tools/kvcfg/KvcfgLine.h"
 
-#include <set>
+#include <bitset>
 #include <strings.h>
-
-namespace
-{
-int32_t NumberOf(const SKvNodeRow& row, int field)
-{
-    int32_t number = 0;
-    ParseNodeNumber(row.values[field], number);
-    return number;
-}
-} // namespace
+#include <utility>
 
 bool CKvcfgImport::Read(std::istream& input, std::string& error)
 {
     m_Rows.clear();
-    m_Lines.clear();
     std::string line;
     for (int number = 1; std::getline(input, line); ++number)
     {
@@ -39,8 +29,10 @@ bool CKvcfgImport::ReadLine(const std::string& line, int number, std::string& er
     TKvcfgPairs pairs;
     if (!ParseKvcfgLine(line, pairs, error))
         return false;
-    SKvNodeRow row;
-    std::set<int> seen;
+    SGivenRow row;
+    row.line = number;
+    // One mark per field and one for the parent.
+    std::bitset<KV_NODE_FIELD_COUNT + 1> seen;
     bool hasParent = false;
     for (const auto& [name, value] : pairs)
     {
@@ -51,11 +43,12 @@ bool CKvcfgImport::ReadLine(const std::string& line, int number, std::string& er
             error = "unknown property " + name;
             return false;
         }
-        if (!seen.insert(field).second)
+        if (seen.test(static_cast<size_t>(field)))
         {
             error = "property " + name + " given twice";
             return false;
         }
+        seen.set(static_cast<size_t>(field));
         bool isText = !isParent && GetNodeField(field).kind == EKvFieldKind::Text;
         int32_t parsed = 0;
         if (!isText && !ParseNodeNumber(value, parsed))
@@ -69,11 +62,15 @@ bool CKvcfgImport::ReadLine(const std::string& line, int number, std::string& er
             hasParent = true;
         }
         else
-            row.values[field] = value;
+        {
+            if (field == KV_NODE_ID)
+                row.id = parsed;
+            row.values.emplace_back(field, value);
+        }
     }
     for (int field : {KV_NODE_ID, KV_NODE_KIND, KV_NODE_NAME})
     {
-        if (seen.count(field) == 0)
+        if (!seen.test(static_cast<size_t>(field)))
         {
             error = std::string("property ") + GetNodeField(field).name + " is missing";
             return false;
@@ -84,8 +81,7 @@ bool CKvcfgImport::ReadLine(const std::string& line, int number, std::string& er
         error = "property parent is missing";
         return false;
     }
-    m_Rows.push_back(row);
-    m_Lines.push_back(number);
+    m_Rows.push_back(std::move(row));
     return true;
 }
 
@@ -94,9 +90,18 @@ bool CKvcfgImport::CheckTree(std::string& error)
     std::vector<SKvcfgTreeNode> nodes(m_Rows.size());
     for (size_t index = 0; index < m_Rows.size(); ++index)
     {
-        nodes[index].id = NumberOf(m_Rows[index], KV_NODE_ID);
+        nodes[index].id = m_Rows[index].id;
         nodes[index].parent = m_Rows[index].parentId;
-        nodes[index].line = m_Lines[index];
+        nodes[index].line = m_Rows[index].line;
     }
     return m_Tree.Build(nodes, error);
+}
+
+void CKvcfgImport::FillRow(size_t index, SKvNodeRow& row) const
+{
+    const SGivenRow& given = m_Rows[index];
+    row.values = m_Defaults.values;
+    row.parentId = given.parentId;
+    for (const auto& [field, value] : given.values)
+        row.values[static_cast<size_t>(field)] = value;
 }

@@ -6,8 +6,10 @@
 #include "components/vhkvcfg/KvRows.h"
 #include "tools/kvcfg/KvcfgTree.h"
 
+#include <cstdint>
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CKvcfgImport
@@ -16,7 +18,9 @@ public:
     // False with a message naming the line when the file does not hold a valid tree.
     bool Read(std::istream& input, std::string& error);
 
-    const std::vector<SKvNodeRow>& GetRows() const { return m_Rows; }
+    size_t GetCount() const { return m_Rows.size(); }
+    // The node of that row of the file into row: every property not given has its default.
+    void FillRow(size_t index, SKvNodeRow& row) const;
     // The flat tree text of the nodes, siblings in file order.
     std::string MakeTree() const { return m_Tree.MakeText(); }
 
@@ -24,7 +28,17 @@ private:
     bool ReadLine(const std::string& line, int number, std::string& error);
     bool CheckTree(std::string& error);
 
-    std::vector<SKvNodeRow> m_Rows;
-    std::vector<int> m_Lines; // the file's line of each row
+    // A node as the file gives it: only the properties on its line, so that a large file
+    // takes little memory.
+    struct SGivenRow
+    {
+        int32_t id = 0;
+        int32_t parentId = 0;
+        int line = 0;                                    // in the file
+        std::vector<std::pair<int, std::string>> values; // field, value
+    };
+
+    std::vector<SGivenRow> m_Rows;
+    SKvNodeRow m_Defaults;
     CKvcfgTree m_Tree;
 };

@@ -161,9 +161,11 @@ int RunImport(SKvcfgContext& context)
     }
     int code = context.admin.OpenStore(context.dataFolder);
     if (code == 0)
-        code = context.admin.ReplaceNodes(import.GetRows(), import.MakeTree());
+        code = context.admin.ReplaceNodes(
+            import.GetCount(), [&](size_t index, SKvNodeRow& row) { import.FillRow(index, row); },
+            import.MakeTree());
     if (code == 0)
-        printf("imported %zu nodes\n", import.GetRows().size());
+        printf("imported %zu nodes\n", import.GetCount());
     return Finish(context, code);
 }
 
