@@ -4,6 +4,7 @@
 // is cut, covers another control or stands apart from the link it leads into.
 #include "app/VhWeb20CfgApp.h"
 #include "iis/DlgPublish.h"
+#include "platform/ui/UiColourScheme.h"
 #include "platform/ui/UiDialogUnits.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
@@ -13,7 +14,8 @@
 #include "tests/support/StoreFixture.h"
 #include "webaccess/DlgWebViews.h"
 
-#include <fstream>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -21,9 +23,11 @@
 
 namespace
 {
-constexpr const char* kNodes = "id=1 kind=1 name=Root parent=0\n"
-                               "id=2 kind=1 name=Servers parent=1\n"
-                               "id=3 kind=7 name=Ping parent=2\n";
+std::string DemoFile(const char* name)
+{
+    const char* source = std::getenv("VH_SOURCE_DIR");
+    return std::string(source ? source : ".") + "/scripts/" + name;
+}
 
 // The links of each dialog and the anchor its help key opens.
 struct SDialogExpectation
@@ -131,10 +135,13 @@ protected:
         ASSERT_TRUE(m_store.GetRoots().WriteHive(
             "HKCR", CArgvRecords::GetHtmHive(CArgvRecords::GetRecorderPath() + " \"%1\"")));
         ASSERT_TRUE(m_store.RegisterComponent());
+        // The demo's tree and Web Views: what a user of the demo meets.
         ASSERT_TRUE(m_store.CreateStore());
-        std::string nodeFile = m_store.GetRoots().GetSystemRoot() + "/nodes.txt";
-        std::ofstream(nodeFile) << kNodes;
-        ASSERT_EQ(m_store.RunKvcfg({"import", nodeFile}).exitCode, 0);
+        ASSERT_EQ(m_store.RunKvcfg({"import", DemoFile("demo-tree.txt")}).exitCode, 0);
+        ASSERT_EQ(CStoreFixture::RunProgram(
+                      {CStoreFixture::GetBinDir() + "/demoviews", DemoFile("demo-webviews.txt")})
+                      .exitCode,
+                  0);
         ASSERT_EQ(m_store
                       .RunKvcfg({"set-slot", "10",
                                  "Enabled:=1;;RefreshSecs:=30;;URL:=http://srv:8080/;;"
@@ -159,7 +166,8 @@ protected:
                     dialog.Click(IDC_ADD_VIEW);
                     break;
                 case IDD_WEBVIEW_PROPS:
-                    dialog.ChooseComboItem(IDC_FOLDER_COMBO, "[2] Root\\Servers");
+                    dialog.ChooseComboItem(IDC_FOLDER_COMBO,
+                                           "[8] All checks\\Head Office\\Network");
                     dialog.Click(IDC_ADD_FILTER);
                     break;
                 case IDD_FILTER_PROPS:
@@ -211,4 +219,30 @@ TEST_F(DialogsUsabilityTest, TheHelpKeyOpensEachDialogsHelp)
     for (int id : kAllDialogs)
         expected.insert(manual + Expectations().at(id).helpAnchor);
     EXPECT_EQ(opened, expected);
+}
+
+// Pictures of the six dialogs under a dark palette (docs/ shows them), under <build>/ui-renders.
+TEST_F(DialogsUsabilityTest, EveryDialogRendersUnderADarkPalette)
+{
+    const char* build = std::getenv("VH_BUILD_DIR");
+    const std::filesystem::path folder = std::filesystem::path(build ? build : ".") / "ui-renders";
+    std::filesystem::create_directories(folder);
+    const std::map<int, const char*> names = {{IDD_WEBVIEWS, "main-dialog"},
+                                              {IDD_WEBVIEW_PROPS, "webview-dialog"},
+                                              {IDD_FILTER_PROPS, "filter-dialog"},
+                                              {IDD_SELECT_RESULTS, "results-dialog"},
+                                              {IDD_SELECT_CHECKTYPES, "checktypes-dialog"},
+                                              {IDD_PUBLISH, "host-dialog"}};
+    SetUiColourScheme(UiColourScheme::Dark);
+    std::vector<int> visited = VisitAll(
+        [&](CUiDrivenDialog& dialog)
+        {
+            std::filesystem::path png =
+                folder / (std::string("dark-") + names.at(dialog.GetTemplateId()) + ".png");
+            std::filesystem::remove(png);
+            EXPECT_TRUE(dialog.Render(png.c_str())) << png;
+            EXPECT_GT(std::filesystem::file_size(png), 1000u) << png;
+        });
+    SetUiColourScheme(UiColourScheme::System);
+    EXPECT_EQ(visited, kAllDialogs);
 }
