@@ -467,6 +467,18 @@ UiRect CUiDrivenDialog::GetClientRect() const
     return m_dialog.GetWindow() ? UiRect{0, 0, Window().width(), Window().height()} : UiRect{};
 }
 
+UiRect CUiDrivenDialog::GetCellRect(int id, int row, int column) const
+{
+    auto* table = qobject_cast<QTableWidget*>(Find(id));
+    if (!table)
+        return {};
+    QRect cell = table->visualRect(table->model()->index(row, column));
+    if (!cell.isValid())
+        return {};
+    QPoint topLeft = table->viewport()->mapTo(&Window(), cell.topLeft());
+    return {topLeft.x(), topLeft.y(), cell.width(), cell.height()};
+}
+
 std::vector<SUiAccessibleControl> CUiDrivenDialog::GetAccessibleControls() const
 {
     std::vector<SUiAccessibleControl> found;

@@ -93,6 +93,8 @@ public:
     BOOL HasLinkCursor(int id) const;
     // Position and size in pixels, in the dialog's client coordinates.
     UiRect GetRect(int id) const;
+    // A cell of a list view row, in the dialog's client coordinates (empty when it is not shown).
+    UiRect GetCellRect(int id, int row, int column) const;
     // The dialog's client size in pixels.
     UiRect GetClientRect() const;
     // The dialog's controls in the accessibility tree, in template order.
