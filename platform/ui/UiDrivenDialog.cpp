@@ -11,6 +11,7 @@
 #include "platform/ui/UiTestFailure.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 namespace
@@ -465,6 +467,17 @@ UiRect CUiDrivenDialog::GetRect(int id) const
 UiRect CUiDrivenDialog::GetClientRect() const
 {
     return m_dialog.GetWindow() ? UiRect{0, 0, Window().width(), Window().height()} : UiRect{};
+}
+
+int CUiDrivenDialog::GetCellContentWidth(int id, int row, int column) const
+{
+    auto* table = qobject_cast<QTableWidget*>(Find(id));
+    if (!table)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    return table->itemDelegate()->sizeHint(option, table->model()->index(row, column)).width();
 }
 
 UiRect CUiDrivenDialog::GetCellRect(int id, int row, int column) const

@@ -93,6 +93,8 @@ public:
     BOOL HasLinkCursor(int id) const;
     // Position and size in pixels, in the dialog's client coordinates.
     UiRect GetRect(int id) const;
+    // The width a list cell's content needs (check box, text and margins), in pixels.
+    int GetCellContentWidth(int id, int row, int column) const;
     // A cell of a list view row, in the dialog's client coordinates (empty when it is not shown).
     UiRect GetCellRect(int id, int row, int column) const;
     // The dialog's client size in pixels.

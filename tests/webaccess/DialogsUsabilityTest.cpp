@@ -88,6 +88,17 @@ void CheckAccessibility(const CUiDrivenDialog& dialog)
 void CheckLayout(const CUiDrivenDialog& dialog)
 {
     const int id = dialog.GetTemplateId();
+    for (int list : {IDC_WEBVIEW_LIST, IDC_FILTER_LIST, IDC_SELECT_LIST, IDC_SITE_LIST})
+    {
+        for (int row = 0; row < dialog.GetRowCount(list); ++row)
+        {
+            for (int column = 0; column < dialog.GetColumnCount(list); ++column)
+                EXPECT_GE(dialog.GetColumnWidth(list, column),
+                          dialog.GetCellContentWidth(list, row, column))
+                    << "dialog " << id << ": cut cell " << row << "," << column << " \""
+                    << dialog.GetRowText(list, row, column) << "\"";
+        }
+    }
     // A lead-in ends at most this far before its link.
     const int maxGap = DialogUnitsToPixels({0, 0, 4, 0}).cx;
     const UiRect client = dialog.GetClientRect();
