@@ -1,13 +1,24 @@
 #include "common/VhcHyperLink.h"
 
+#include "common/ProductLocations.h"
+#include "platform/Paths.h"
 #include "platform/ShellOpen.h"
 #include "platform/ui/UiBeep.h"
+#include "platform/ui/UiColours.h"
 #include "platform/ui/UiMessageBox.h"
 
+#include <cstring>
 #include <string>
 
+namespace
+{
+constexpr COLORREF kLinkColour = RGB(0, 0, 140);
+constexpr COLORREF kVisitedColour = RGB(85, 26, 139);
+constexpr COLORREF kHoverColour = RGB(255, 0, 0);
+} // namespace
+
 CVhcHyperLink::CVhcHyperLink()
-    : m_linkColour(RGB(0, 0, 140)), m_visitedColour(RGB(85, 26, 139)), m_hoverColour(RGB(255, 0, 0))
+    : m_linkColour(kLinkColour), m_visitedColour(kVisitedColour), m_hoverColour(kHoverColour)
 {
 }
 
@@ -23,7 +34,7 @@ void CVhcHyperLink::SetURL(const char* target)
     if (!IsAttached())
         return;
     AdjustToFit();
-    SetToolTip(m_target);
+    ShowToolTip();
 }
 
 void CVhcHyperLink::SetColours(COLORREF linkColour, COLORREF visitedColour, COLORREF hoverColour)
@@ -32,6 +43,17 @@ void CVhcHyperLink::SetColours(COLORREF linkColour, COLORREF visitedColour, COLO
     m_visitedColour = visitedColour;
     m_hoverColour =
         hoverColour == static_cast<COLORREF>(-1) ? GetSysColor(COLOR_HIGHLIGHT) : hoverColour;
+    m_ownColours = 1;
+    if (IsAttached())
+        ShowColour();
+}
+
+void CVhcHyperLink::SetBuiltInColours()
+{
+    m_linkColour = kLinkColour;
+    m_visitedColour = kVisitedColour;
+    m_hoverColour = kHoverColour;
+    m_ownColours = 0;
     if (IsAttached())
         ShowColour();
 }
@@ -88,10 +110,20 @@ void CVhcHyperLink::OnAttach()
     SetBackgroundColor(GetSysColor(COLOR_BTNFACE));
     AdjustToFit();
     SetLinkCursor(TRUE);
+    SetLink(TRUE);
     SetUnderline(-1);
     ShowFont();
     ShowColour();
-    SetToolTip(m_target);
+    ShowToolTip();
+}
+
+// A file target is shown as the system names it, so that its separators are all of one kind.
+void CVhcHyperLink::ShowToolTip()
+{
+    if (std::strstr(m_target, "://"))
+        SetToolTip(m_target);
+    else
+        SetToolTip(MapPath(m_target.GetText()).c_str());
 }
 
 void CVhcHyperLink::OnMouseMove()
@@ -121,17 +153,21 @@ void CVhcHyperLink::OnTimer(int id)
 void CVhcHyperLink::OnClicked()
 {
     StopHovering();
-    LONG_PTR result = OpenURL(m_target, SW_SHOW);
-    if (result > 32)
-    {
+    if (OpenTarget(m_target))
         SetVisited(1);
-        return;
-    }
+}
+
+BOOL CVhcHyperLink::OpenTarget(const char* target)
+{
+    LONG_PTR result = OpenURL(target, SW_SHOW);
+    if (result > 32)
+        return TRUE;
     MessageBeep(MB_ICONEXCLAMATION);
     CVhcString reason;
     CVhcString message("Unable to open hyperlink:\n\n");
     message.Append(GetOpenErrorText(result, reason));
     ShowMessageBox(message, MB_OK | MB_ICONWARNING);
+    return FALSE;
 }
 
 void CVhcHyperLink::StopHovering()
@@ -144,14 +180,26 @@ void CVhcHyperLink::StopHovering()
 void CVhcHyperLink::ShowColour()
 {
     if (m_hovering)
-        SetTextColor(m_hoverColour);
+        SetTextColor(GetShownColour(m_hoverColour));
     else
-        SetTextColor(m_visited ? m_visitedColour : m_linkColour);
+        SetTextColor(GetShownColour(m_visited ? m_visitedColour : m_linkColour));
+}
+
+// The built-in colours are made readable on the control's background (a dark desktop).
+COLORREF CVhcHyperLink::GetShownColour(COLORREF colour) const
+{
+    return m_ownColours ? colour : GetReadableColour(colour, GetBackgroundColor());
 }
 
 void CVhcHyperLink::ShowFont()
 {
     SetFontUnderline(m_underlineMode == 1 || (m_underlineMode == -1 && m_hovering));
+}
+
+BOOL CVhcHyperLink::OpenHelp(const char* anchor)
+{
+    CVhcString path;
+    return OpenTarget(GetHelpPath(anchor, path));
 }
 
 LONG_PTR CVhcHyperLink::OpenURL(const char* target, int showCommand)

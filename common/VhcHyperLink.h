@@ -19,6 +19,8 @@ public:
     // A hover colour of -1 is the system highlight colour.
     void SetColours(COLORREF linkColour, COLORREF visitedColour,
                     COLORREF hoverColour = static_cast<COLORREF>(-1));
+    // Back to the built-in colours, which are shown readable on the control's background.
+    void SetBuiltInColours();
     COLORREF GetLinkColour() const { return m_linkColour; }
     COLORREF GetVisitedColour() const { return m_visitedColour; }
     COLORREF GetHoverColour() const { return m_hoverColour; }
@@ -33,6 +35,11 @@ public:
     // Resizes the control to fit its text, keeping its alignment (left, centre or right).
     void AdjustToFit();
 
+    // Opens target as a click does; a failure is reported by sound and message box. TRUE when
+    // the target was opened.
+    static BOOL OpenTarget(const char* target);
+    // Opens the product's manual at anchor ("#Web_Access") as OpenTarget does: the help key.
+    static BOOL OpenHelp(const char* anchor);
     // Opens target with the ".htm" open command of the classes root; above 32: started.
     static LONG_PTR OpenURL(const char* target, int showCommand);
     // The reason shown for a failed open's result.
@@ -49,12 +56,16 @@ protected:
 
 private:
     void ShowColour();
+    COLORREF GetShownColour(COLORREF colour) const;
+    void ShowToolTip();
     void ShowFont();
     void StopHovering();
 
     COLORREF m_linkColour;
     COLORREF m_visitedColour;
     COLORREF m_hoverColour;
+    // Colours set by the program are shown as they are.
+    int m_ownColours = 0;
     int m_hovering = 0;
     int m_visited = 0;
     int m_underlineMode = -1;

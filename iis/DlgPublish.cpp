@@ -1,6 +1,7 @@
 #include "iis/DlgPublish.h"
 
 #include "common/VhcDataExchange.h"
+#include "common/VhcHyperLink.h"
 #include "iis/KvIisCtrlApp.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiMessageBox.h"
@@ -96,6 +97,7 @@ CDlgPublish::CDlgPublish(const char* iisHost, const char* webRootFolder, const c
     OnCommand(IDC_HTTP, [this] { OnProtocolChanged(kHttpsPort, kDefaultPort); });
     OnCommand(IDC_HTTPS, [this] { OnProtocolChanged(kDefaultPort, kHttpsPort); });
     OnRowChanged(IDC_SITE_LIST, [this] { OnSiteRowChanged(); });
+    OnCommand(IDHELP, [] { CVhcHyperLink::OpenHelp("#Web_Access_Host_Web_Access_on_IIS"); });
 }
 
 CDlgPublish::~CDlgPublish() = default;

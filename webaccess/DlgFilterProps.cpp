@@ -33,6 +33,8 @@ CDlgFilterProps::CDlgFilterProps(CUiDialog* parent, const char* webViewName, LON
     app->SummarizeCheckTypes(m_filter.CheckTypes, kNamesAtStart, m_checkTypesSummary);
     OnCommand(IDC_SELECT_RESULTS, [this] { OnSelectResults(); });
     OnCommand(IDC_SELECT_CHECKTYPES, [this] { OnSelectCheckTypes(); });
+    OnCommand(IDHELP, [] { CVhcHyperLink::OpenHelp("#Web_Access_Web_Views"); });
+    m_helpWebAccess.SetAccessibleName("Help: Web Access");
 }
 
 void CDlgFilterProps::DoDataExchange(CUiDataExchange& dx)

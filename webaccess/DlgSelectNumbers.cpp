@@ -1,6 +1,7 @@
 #include "webaccess/DlgSelectNumbers.h"
 
 #include "common/VhcDataExchange.h"
+#include "common/VhcHyperLink.h"
 #include "platform/ui/UiListView.h"
 #include "resources/resource.h"
 
@@ -18,6 +19,7 @@ CDlgSelectNumbers::CDlgSelectNumbers(int templateId, CUiDialog* parent,
     m_selection.CopyFrom(selection);
     OnCommand(IDC_SELECT_ALL, [this] { OnChoiceClicked(); });
     OnCommand(IDC_SELECT_ONLY, [this] { OnChoiceClicked(); });
+    OnCommand(IDHELP, [] { CVhcHyperLink::OpenHelp("#Web_Access_Web_Views"); });
 }
 
 void CDlgSelectNumbers::DoDataExchange(CUiDataExchange& dx)

@@ -61,6 +61,7 @@ CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* 
     OnCommand(IDC_REMOVE_FILTERS, [this] { OnRemoveFilters(); });
     OnCommand(IDC_MOVE_UP, [this] { OnMoveFilter(-1); });
     OnCommand(IDC_MOVE_DOWN, [this] { OnMoveFilter(1); });
+    OnCommand(IDHELP, [] { CVhcHyperLink::OpenHelp("#Web_Access_Web_Views"); });
 }
 
 CDlgWebViewProps::~CDlgWebViewProps() = default;
@@ -110,6 +111,9 @@ void CDlgWebViewProps::SetHelpTargets()
     m_helpWebAccess.SetURL(GetHelpPath("#Web_Access", path));
     m_helpWebViews.SetURL(GetHelpPath("#Web_Access_Web_Views", path));
     m_helpClientRefresh.SetURL(GetHelpPath("#Web_Access_Web_View_Refresh_Rate", path));
+    m_helpWebAccess.SetAccessibleName("Help: Web Access");
+    m_helpWebViews.SetAccessibleName("Help: Web Views");
+    m_helpClientRefresh.SetAccessibleName("Help: Client Browser Refresh");
 }
 
 void CDlgWebViewProps::SetUpFilterList()
@@ -220,6 +224,39 @@ void CDlgWebViewProps::OnApplyChosenFolder()
     UpdateControls();
 }
 
+BOOL CDlgWebViewProps::TakeTypedFolder()
+{
+    UpdateData(TRUE);
+    CUiComboBox& box = GetComboBox(IDC_FOLDER_COMBO);
+    const int current = box.GetCurSel();
+    CVhcString typedText(m_folderText);
+    const int typed = box.FindStringExact(typedText.Trim());
+    // The box shows the choice as it stands; a refusal below leaves it so.
+    box.SetCurSel(current);
+    UpdateData(TRUE);
+    if (typed == current && typed != CB_ERR)
+        return TRUE;
+    if (typed == CB_ERR)
+    {
+        CVhcString message;
+        message.Format(
+            "The Folder \"%s\" is not in the list. Please select a Folder from the list.",
+            typedText.GetText());
+        ShowMessageBox(message, kRefusal);
+    }
+    else
+    {
+        box.SetCurSel(typed);
+        OnFolderChosen();
+        if (m_pendingFolderId != 0)
+            return FALSE;
+        box.SetCurSel(current);
+        UpdateData(TRUE);
+    }
+    SetItemFocus(IDC_FOLDER_COMBO);
+    return FALSE;
+}
+
 CFolderListItem* CDlgWebViewProps::GetChosenFolder()
 {
     CUiComboBox& box = GetComboBox(IDC_FOLDER_COMBO);
@@ -248,7 +285,8 @@ void CDlgWebViewProps::BuildUrl()
 
 void CDlgWebViewProps::OnAddFilter()
 {
-    UpdateData(TRUE);
+    if (!TakeTypedFolder())
+        return;
     UpdateData(FALSE);
     if (!GetChosenFolder())
     {
@@ -274,6 +312,8 @@ void CDlgWebViewProps::OnConfigureFilter()
         return;
     }
     UpdateData(FALSE);
+    if (!TakeTypedFolder())
+        return;
     if (!GetChosenFolder())
     {
         ShowMessageBox("Please select a Folder first.", kRefusal);
@@ -411,7 +451,7 @@ void CDlgWebViewProps::UpdateControls()
 
 void CDlgWebViewProps::OnOK()
 {
-    if (!UpdateData(TRUE))
+    if (!UpdateData(TRUE) || !TakeTypedFolder())
         return;
     CVhcString trimmedName(m_name);
     if (trimmedName.Trim().IsEmpty())

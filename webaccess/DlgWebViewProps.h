@@ -54,6 +54,10 @@ private:
     void RestoreFolderText(const CVhcString& text);
     // The folder of the selected choice, or null (no choice, or "<Select Folder...>").
     CFolderListItem* GetChosenFolder();
+    // Text typed into the folder box counts as the entry it names (ignoring case): another
+    // entry is chosen as from the list, text that names none is refused with a message. TRUE
+    // when the box holds the current choice.
+    BOOL TakeTypedFolder();
     void BuildUrl();
 
     // Filter rows.

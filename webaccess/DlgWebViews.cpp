@@ -52,14 +52,6 @@ enum
     kColumnFilters
 };
 
-// The hosted-as link's colours as the link control has them before anyone changes them.
-struct SLinkColours
-{
-    COLORREF link;
-    COLORREF visited;
-    COLORREF hover;
-};
-
 int MayEdit()
 {
     IWebAccessHost* app = GetWebAccessHost();
@@ -88,6 +80,7 @@ CDlgWebViews::CDlgWebViews(CUiDialog* parent)
     OnCommand(IDC_MOVE_DOWN, [this] { OnMove(1); });
     OnCommand(IDC_HOST_ON_IIS, [this] { OnHost(); });
     OnCommand(IDC_REMOVE_HOSTING, [this] { OnRemoveHosting(); });
+    OnCommand(IDHELP, [] { CVhcHyperLink::OpenHelp("#Web_Access"); });
 }
 
 CDlgWebViews::~CDlgWebViews()
@@ -139,14 +132,16 @@ void CDlgWebViews::SetHelpTargets()
     {
         CVhcHyperLink& link;
         const char* anchor;
-    } links[] = {{m_helpWebAccess, "#Web_Access"},
-                 {m_helpWebViews, "#Web_Access_Web_Views"},
-                 {m_helpHosting, "#Web_Access_Host_Web_Access_on_IIS"},
-                 {m_helpRefresh, "#Web_Access_Web_View_Refresh_Rate"}};
+        const char* name;
+    } links[] = {{m_helpWebAccess, "#Web_Access", "Help: Web Access"},
+                 {m_helpWebViews, "#Web_Access_Web_Views", "Help: Web Views"},
+                 {m_helpHosting, "#Web_Access_Host_Web_Access_on_IIS", "Help: Hosting on IIS"},
+                 {m_helpRefresh, "#Web_Access_Web_View_Refresh_Rate", "Help: Update Frequency"}};
     for (auto& entry : links)
     {
         CVhcString path;
         entry.link.SetURL(GetHelpPath(entry.anchor, path));
+        entry.link.SetAccessibleName(entry.name);
     }
 }
 
@@ -218,16 +213,13 @@ void CDlgWebViews::AddRow(std::unique_ptr<CKvWebView20> webView)
 
 void CDlgWebViews::SetHosting(const char* url, const char* defaultPage)
 {
-    static const SLinkColours remembered = {m_hostedAsLink.GetLinkColour(),
-                                            m_hostedAsLink.GetVisitedColour(),
-                                            m_hostedAsLink.GetHoverColour()};
     UpdateData(TRUE);
     if (url && *url)
     {
         m_hostedAs = url;
         m_hostedAsLink.SetURL(url);
         m_hostedAsLink.SetUnderline(-1);
-        m_hostedAsLink.SetColours(remembered.link, remembered.visited, remembered.hover);
+        m_hostedAsLink.SetBuiltInColours();
         m_defaultPage = defaultPage ? defaultPage : "";
     }
     else
@@ -242,6 +234,8 @@ void CDlgWebViews::SetHosting(const char* url, const char* defaultPage)
     UpdateData(FALSE);
     // The link fits the text it shows now.
     m_hostedAsLink.AdjustToFit();
+    CVhcString name("Hosted as: ");
+    m_hostedAsLink.SetAccessibleName(name.Append(m_hostedAs));
 }
 
 int CDlgWebViews::IsHosted() const

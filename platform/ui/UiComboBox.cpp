@@ -85,6 +85,9 @@ void CUiComboBox::SetCurSel(int index)
         return;
     }
     m_combo.setCurrentIndex(index);
+    // Also when the index stays: the edit field may hold typed text.
+    if (m_combo.isEditable())
+        m_combo.setEditText(m_combo.itemText(index));
 }
 
 int CUiComboBox::FindStringExact(const char* text) const

@@ -29,6 +29,8 @@ constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+// The command of the help key (F1).
+constexpr int IDHELP = 9;
 constexpr int IDC_STATIC = -1;
 
 // Message box buttons and icons.
@@ -42,6 +44,12 @@ constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
 constexpr UINT MB_TYPEMASK = 0x0F;
 constexpr UINT MB_ICONMASK = 0xF0;
+
+// Keys (virtual-key codes) that test drivers press.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_SPACE = 0x20;
+constexpr int VK_F1 = 0x70;
 
 // Check box states.
 constexpr int BST_UNCHECKED = 0;
@@ -84,6 +92,7 @@ constexpr int COLOR_WINDOW = 5;
 constexpr int COLOR_WINDOWTEXT = 8;
 constexpr int COLOR_HIGHLIGHT = 13;
 constexpr int COLOR_BTNFACE = 15;
+constexpr int COLOR_GRAYTEXT = 17;
 constexpr int COLOR_HOTLIGHT = 26;
 
 // A rectangle: position and size (pixels or dialog units, as the function says).

@@ -22,6 +22,8 @@
 namespace
 {
 using K = UiControlKind;
+// The height of a closed combo box, in dialog units.
+constexpr int kComboHeight = 12;
 
 QRect ToPixels(const UiControlTemplate& source)
 {
@@ -74,11 +76,18 @@ QComboBox* MakeCombo(const UiControlTemplate& source, QWidget* parent)
     return combo;
 }
 
-QWidget* MakeIcon(const UiControlTemplate& source, QWidget* parent)
+// An icon fills the square of its template rectangle; a theme that has the image only in a
+// smaller size gets it scaled, so that all icons of a dialog have one size.
+QWidget* MakeIcon(const UiControlTemplate& source, QRect& geometry, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(GetResourceIcon(source.iconId).pixmap(32, 32));
+    int side = std::min(geometry.width(), geometry.height());
+    QPixmap pixmap = GetResourceIcon(source.iconId).pixmap(side, side);
+    if (!pixmap.isNull() && pixmap.width() != side)
+        pixmap = pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(pixmap);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    geometry.setSize(QSize(side, side));
     return label;
 }
 
@@ -116,6 +125,7 @@ CUiDialogWindow::CUiDialogWindow(CUiDialog& owner, const UiDialogTemplate& dialo
     UiRect size = DialogUnitsToPixels({0, 0, dialogTemplate.cx, dialogTemplate.cy});
     setFixedSize(size.cx, size.cy);
     CreateControls();
+    NameControls();
     qApp->installEventFilter(this);
 }
 
@@ -150,6 +160,7 @@ void CUiDialogWindow::CreateControls()
     for (const UiControlTemplate& source : m_template.controls)
     {
         QWidget* widget = CreateControl(source);
+        FollowLeadIn(source, widget);
         if (source.style & WS_GROUP)
             group = nullptr;
         QButtonGroup* buttonGroup = nullptr;
@@ -167,6 +178,128 @@ void CUiDialogWindow::CreateControls()
     }
 }
 
+namespace
+{
+bool HasOwnCaption(UiControlKind kind)
+{
+    return kind != K::Edit && kind != K::ComboBox && kind != K::ListView;
+}
+
+bool IsLabel(const UiControlTemplate& source)
+{
+    return source.kind == K::Static && !(source.style & SS_NOPREFIX) && *source.caption;
+}
+
+// A caption as a name: without its mnemonic, blanks and closing colon.
+QString ToName(const char* caption)
+{
+    QString name = StripMnemonic(caption).trimmed();
+    if (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
+bool IsOneLineLeftText(const UiControlTemplate& source, const QWidget* widget)
+{
+    auto* label = qobject_cast<const QLabel*>(widget);
+    return source.kind == K::Static && (source.style & 0x3) == SS_LEFT && label &&
+           !label->wordWrap();
+}
+} // namespace
+
+void CUiDialogWindow::FollowLeadIn(const UiControlTemplate& source, QWidget* widget) const
+{
+    // At most this many dialog units between a text and the one that continues it.
+    constexpr int kMaxTemplateGap = 4;
+    if (m_controls.empty())
+        return;
+    const Control& before = m_controls.back();
+    const UiControlTemplate& leadIn = *before.source;
+    int templateGap = source.x - (leadIn.x + leadIn.cx);
+    bool sameRow = leadIn.y < source.y + source.cy && source.y < leadIn.y + leadIn.cy;
+    if (!sameRow || templateGap < 0 || templateGap > kMaxTemplateGap ||
+        !IsOneLineLeftText(leadIn, before.widget) || !IsOneLineLeftText(source, widget))
+        return;
+    auto* label = static_cast<QLabel*>(before.widget);
+    QString text = label->text();
+    QFontMetrics metrics = label->fontMetrics();
+    int end = before.widget->x() + metrics.horizontalAdvance(text);
+    if (!text.endsWith(u' '))
+        end += metrics.horizontalAdvance(u' ');
+    widget->move(end, widget->y());
+}
+
+const CUiDialogWindow::Control* CUiDialogWindow::FindRowLabel(const Control& control) const
+{
+    const UiControlTemplate& source = *control.source;
+    // A combo box's template height is its dropped list's.
+    int height = source.kind == K::ComboBox ? kComboHeight : source.cy;
+    const Control* label = nullptr;
+    for (const Control& other : m_controls)
+    {
+        const UiControlTemplate& candidate = *other.source;
+        bool sameRow = candidate.y < source.y + height && source.y < candidate.y + candidate.cy;
+        if (IsLabel(candidate) && sameRow && candidate.x < source.x &&
+            !qobject_cast<CUiStaticLabel*>(other.widget)->IsLink() &&
+            (!label || candidate.x > label->source->x))
+            label = &other;
+    }
+    return label;
+}
+
+const CUiDialogWindow::Control* CUiDialogWindow::FindHeading(const Control& control) const
+{
+    const Control* heading = nullptr;
+    const Control* captioned = nullptr;
+    for (const Control& other : m_controls)
+    {
+        if (&other == &control)
+            break;
+        size_t next = static_cast<size_t>(&other - m_controls.data()) + 1;
+        if (IsLabel(*other.source) && m_controls[next].source->kind == K::HorizontalLine)
+            heading = &other;
+        if (*other.source->caption && other.source->kind != K::Static)
+            captioned = &other;
+    }
+    return heading ? heading : captioned;
+}
+
+void CUiDialogWindow::NameControls()
+{
+    for (Control& control : m_controls)
+    {
+        if (HasOwnCaption(control.source->kind))
+            continue;
+        if (const Control* label = FindRowLabel(control))
+        {
+            control.widget->setAccessibleName(ToName(label->source->caption));
+            // The relation assistive technology reads; the mnemonic stays the dialog's.
+            static_cast<QLabel*>(label->widget)->setBuddy(control.widget);
+        }
+        else if (const Control* heading = FindHeading(control))
+            control.widget->setAccessibleName(ToName(heading->source->caption));
+    }
+    std::map<QString, int> uses;
+    for (const Control& control : m_controls)
+    {
+        if (HasOwnCaption(control.source->kind) && control.source->kind != K::Static)
+            ++uses[ToName(control.source->caption)];
+    }
+    for (Control& control : m_controls)
+    {
+        if (!HasOwnCaption(control.source->kind) || control.source->kind == K::Static ||
+            uses[ToName(control.source->caption)] < 2)
+            continue;
+        if (const Control* label = FindRowLabel(control))
+        {
+            QString caption = ToName(control.source->caption);
+            while (caption.endsWith(u'.'))
+                caption.chop(1);
+            control.widget->setAccessibleName(caption + u' ' + ToName(label->source->caption));
+        }
+    }
+}
+
 QWidget* CUiDialogWindow::CreateControl(const UiControlTemplate& source)
 {
     QWidget* widget = nullptr;
@@ -181,8 +314,7 @@ QWidget* CUiDialogWindow::CreateControl(const UiControlTemplate& source)
         geometry.setHeight(2);
         break;
     case K::Icon:
-        widget = MakeIcon(source, this);
-        geometry.setSize(QSize(32, 32));
+        widget = MakeIcon(source, geometry, this);
         break;
     case K::Button:
     case K::DefaultButton:
@@ -201,7 +333,7 @@ QWidget* CUiDialogWindow::CreateControl(const UiControlTemplate& source)
         break;
     case K::ComboBox:
         widget = MakeCombo(source, this);
-        geometry.setHeight(DialogUnitsToPixels({0, 0, 0, 12}).cy);
+        geometry.setHeight(DialogUnitsToPixels({0, 0, 0, kComboHeight}).cy);
         break;
     }
     widget->setGeometry(geometry);
@@ -331,6 +463,11 @@ void CUiDialogWindow::SetRadioChecked(int id, bool checked)
 
 void CUiDialogWindow::PressEnter()
 {
+    if (auto* link = qobject_cast<CUiStaticLabel*>(focusWidget()); link && link->IsLink())
+    {
+        link->Click();
+        return;
+    }
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
     if (focused && focused->isEnabled() && GetControlId(focused))
     {
@@ -455,6 +592,11 @@ bool CUiDialogWindow::eventFilter(QObject* watched, QEvent* event)
     if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier)
     {
         PressEscape();
+        return true;
+    }
+    if (key->key() == Qt::Key_F1 && modifiers == Qt::NoModifier)
+    {
+        m_owner.DispatchCommand(IDHELP);
         return true;
     }
     bool letter = key->key() >= Qt::Key_0 && key->key() <= Qt::Key_Z;

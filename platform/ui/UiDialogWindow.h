@@ -20,10 +20,19 @@ class QButtonGroup;
 class CUiDialogWindow : public QDialog
 {
 public:
+    struct Control
+    {
+        const UiControlTemplate* source;
+        QWidget* widget;
+        QButtonGroup* group;
+    };
+
     CUiDialogWindow(CUiDialog& owner, const UiDialogTemplate& dialogTemplate, QWidget* parent);
     ~CUiDialogWindow() override;
 
     const UiDialogTemplate& GetTemplate() const { return m_template; }
+    // The controls in template order.
+    const std::vector<Control>& GetControls() const { return m_controls; }
     // The first control with this id, or null.
     QWidget* FindControl(int id) const;
     const UiControlTemplate* FindControlTemplate(int id) const;
@@ -50,15 +59,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Control
-    {
-        const UiControlTemplate* source;
-        QWidget* widget;
-        QButtonGroup* group;
-    };
-
     void CreateControls();
+    // Accessible names: an input control is named by the label before it on its row, else by
+    // the heading of its section, else by the captioned control above it; captions that repeat
+    // in a dialog get their row's label.
+    void NameControls();
+    const Control* FindRowLabel(const Control& control) const;
+    const Control* FindHeading(const Control& control) const;
     QWidget* CreateControl(const UiControlTemplate& source);
+    // A text that continues the text before it on its row ("For help, " "click here.") starts
+    // where that text ends in this font, so that no gap opens between them.
+    void FollowLeadIn(const UiControlTemplate& source, QWidget* widget) const;
     void Connect(const UiControlTemplate& source, QWidget* widget);
     bool IsTabStop(const Control& control) const;
     bool IsOwnKeyEvent(QObject* watched) const;

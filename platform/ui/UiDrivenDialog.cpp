@@ -11,14 +11,19 @@
 #include "platform/ui/UiTestFailure.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEnterEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 
 namespace
@@ -188,6 +193,53 @@ void CUiDrivenDialog::PressEnter()
 {
     SendKey(Window().focusWidget() ? Window().focusWidget() : &Window(), Qt::Key_Return,
             Qt::NoModifier, QStringLiteral("\r"));
+    AfterAction();
+}
+
+void CUiDrivenDialog::PressKey(int virtualKey)
+{
+    static const struct
+    {
+        int virtualKey;
+        Qt::Key key;
+        const char* text;
+    } keys[] = {{VK_TAB, Qt::Key_Tab, "\t"},
+                {VK_RETURN, Qt::Key_Return, "\r"},
+                {VK_SPACE, Qt::Key_Space, " "},
+                {VK_F1, Qt::Key_F1, ""}};
+    for (const auto& entry : keys)
+    {
+        if (entry.virtualKey != virtualKey)
+            continue;
+        SendKey(Window().focusWidget() ? Window().focusWidget() : &Window(), entry.key,
+                Qt::NoModifier, QString::fromLatin1(entry.text));
+        AfterAction();
+        return;
+    }
+    ReportUiTestFailure("No key " + std::to_string(virtualKey) + " for a test to press");
+}
+
+void CUiDrivenDialog::ClickRowCell(int id, int row, int column)
+{
+    auto* table = qobject_cast<QTableWidget*>(Reach(id, "click a cell"));
+    if (!table)
+        return;
+    if (row < 0 || row >= table->rowCount() || column < 0 || column >= table->columnCount())
+    {
+        ReportUiTestFailure("No cell " + std::to_string(row) + "," + std::to_string(column) +
+                            " in list " + std::to_string(id));
+        return;
+    }
+    Window().FocusControl(table);
+    QPointF centre = table->visualRect(table->model()->index(row, column)).center();
+    QPointF global = table->viewport()->mapToGlobal(centre);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    {
+        QMouseEvent event(type, centre, global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(table->viewport(), &event);
+    }
     AfterAction();
 }
 
@@ -415,6 +467,87 @@ UiRect CUiDrivenDialog::GetRect(int id) const
 UiRect CUiDrivenDialog::GetClientRect() const
 {
     return m_dialog.GetWindow() ? UiRect{0, 0, Window().width(), Window().height()} : UiRect{};
+}
+
+int CUiDrivenDialog::GetCellContentWidth(int id, int row, int column) const
+{
+    auto* table = qobject_cast<QTableWidget*>(Find(id));
+    if (!table)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(table->viewport());
+    option.font = table->font();
+    return table->itemDelegate()->sizeHint(option, table->model()->index(row, column)).width();
+}
+
+UiRect CUiDrivenDialog::GetCellRect(int id, int row, int column) const
+{
+    auto* table = qobject_cast<QTableWidget*>(Find(id));
+    if (!table)
+        return {};
+    QRect cell = table->visualRect(table->model()->index(row, column));
+    if (!cell.isValid())
+        return {};
+    QPoint topLeft = table->viewport()->mapTo(&Window(), cell.topLeft());
+    return {topLeft.x(), topLeft.y(), cell.width(), cell.height()};
+}
+
+std::vector<SUiAccessibleControl> CUiDrivenDialog::GetAccessibleControls() const
+{
+    std::vector<SUiAccessibleControl> found;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&Window());
+    std::vector<QAccessibleInterface*> pending;
+    for (int child = 0; root && child < root->childCount(); ++child)
+        pending.push_back(root->child(child));
+    // Only the dialog's own controls: their inner parts (cells, headers) belong to them.
+    for (const CUiDialogWindow::Control& control : Window().GetControls())
+    {
+        for (QAccessibleInterface* item : pending)
+        {
+            if (!item || item->object() != control.widget)
+                continue;
+            found.push_back({control.source->id, item->text(QAccessible::Name).toStdString(),
+                             item->role() == QAccessible::Link, item->state().focusable != 0});
+        }
+    }
+    return found;
+}
+
+std::vector<SUiControlBox> CUiDrivenDialog::GetControlBoxes() const
+{
+    std::vector<SUiControlBox> boxes;
+    for (const CUiDialogWindow::Control& control : Window().GetControls())
+    {
+        QWidget* widget = control.widget;
+        if (widget->isHidden())
+            continue;
+        SUiControlBox box;
+        box.id = control.source->id;
+        QRect geometry = widget->geometry();
+        box.rect = {geometry.x(), geometry.y(), geometry.width(), geometry.height()};
+        box.textRect = box.rect;
+        box.isFrame = control.source->kind == UiControlKind::GroupBox;
+        if (auto* label = qobject_cast<CUiStaticLabel*>(widget))
+        {
+            box.text = label->text().toStdString();
+            box.isText = true;
+            box.isLink = label->IsLink();
+            // Blanks at the end take no visible room.
+            QString shown = label->text();
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+            QFontMetrics metrics = label->fontMetrics();
+            QSize text = label->wordWrap()
+                             ? QSize(geometry.width(), label->heightForWidth(geometry.width()))
+                             : QSize(metrics.horizontalAdvance(shown), metrics.height());
+            QRect inside = QStyle::alignedRect(Qt::LeftToRight, label->alignment(), text,
+                                               QRect(QPoint(0, 0), geometry.size()));
+            box.textRect = {geometry.x() + inside.x(), geometry.y() + inside.y(), text.width(),
+                            text.height()};
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
 }
 
 BOOL CUiDrivenDialog::Render(const char* pngPath) const

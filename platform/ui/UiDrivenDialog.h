@@ -10,6 +10,27 @@
 #include <vector>
 
 class CUiDialog;
+
+// A control as assistive technology finds it in the dialog's accessibility tree.
+struct SUiAccessibleControl
+{
+    int id = 0;
+    std::string name;
+    bool link = false;
+    bool focusable = false;
+};
+
+// A control's box and, for a static text, the box its text takes in the control's font.
+struct SUiControlBox
+{
+    int id = 0;
+    std::string text;
+    bool isText = false;
+    bool isLink = false;
+    bool isFrame = false; // a group box, which holds other controls
+    UiRect rect;
+    UiRect textRect;
+};
 class CUiDialogWindow;
 class QWidget;
 
@@ -33,6 +54,10 @@ public:
     void ToggleRowCheck(int id, int row);
     void PressEnter();
     void PressEscape();
+    // A key (VK_TAB, VK_SPACE, VK_F1 ...) pressed on the control with the focus.
+    void PressKey(int virtualKey);
+    // A left click on a cell of a list view row, as the pointer makes it.
+    void ClickRowCell(int id, int row, int column);
     // Alt + letter.
     void PressMnemonic(char letter);
     // The close box of the title bar.
@@ -68,8 +93,16 @@ public:
     BOOL HasLinkCursor(int id) const;
     // Position and size in pixels, in the dialog's client coordinates.
     UiRect GetRect(int id) const;
+    // The width a list cell's content needs (check box, text and margins), in pixels.
+    int GetCellContentWidth(int id, int row, int column) const;
+    // A cell of a list view row, in the dialog's client coordinates (empty when it is not shown).
+    UiRect GetCellRect(int id, int row, int column) const;
     // The dialog's client size in pixels.
     UiRect GetClientRect() const;
+    // The dialog's controls in the accessibility tree, in template order.
+    std::vector<SUiAccessibleControl> GetAccessibleControls() const;
+    // The visible controls in template order.
+    std::vector<SUiControlBox> GetControlBoxes() const;
     // Saves a picture of the dialog as it is now.
     BOOL Render(const char* pngPath) const;
 

@@ -2,8 +2,10 @@
 
 #include "platform/ui/UiTestDriver.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <algorithm>
 #include <numeric>
@@ -45,10 +47,23 @@ CUiListView::CUiListView(QTableWidget& table, std::function<void()> rowChanged, 
     QObject::connect(m_table.selectionModel(), &QItemSelectionModel::selectionChanged, &m_table,
                      [this] { OnTableSignal(); });
     QObject::connect(m_table.selectionModel(), &QItemSelectionModel::currentChanged, &m_table,
-                     [this] { OnTableSignal(); });
+                     [this](const QModelIndex& current) { OnCurrentChanged(current); });
 }
 
 CUiListView::~CUiListView() = default;
+
+// The row's check box is in its first cell: the focus stays there whichever cell was clicked,
+// so that Space switches the check box of the focused row.
+void CUiListView::OnCurrentChanged(const QModelIndex& current)
+{
+    if ((m_exStyle & LVS_EX_CHECKBOXES) && current.isValid() && current.column() != 0)
+    {
+        m_table.selectionModel()->setCurrentIndex(current.siblingAtColumn(0),
+                                                  QItemSelectionModel::NoUpdate);
+        return;
+    }
+    OnTableSignal();
+}
 
 void CUiListView::SetExtendedStyle(DWORD exStyle)
 {
@@ -114,6 +129,7 @@ int CUiListView::InsertItem(int row, const char* text)
         }
         item->setData(kDataRole, QVariant::fromValue<qulonglong>(0));
         m_table.setItem(index, 0, item);
+        FitColumn(index, 0);
         m_known.insert(m_known.begin() + index, ReadRow(index));
     }
     ReportChanges();
@@ -152,6 +168,19 @@ void CUiListView::SetItemText(int row, int column, const char* text)
         m_table.setItem(row, column, item);
     }
     item->setText(QString::fromUtf8(text ? text : ""));
+    FitColumn(row, column);
+}
+
+// A column grows to the widest of its texts, so that none is cut in the dialog's size.
+void CUiListView::FitColumn(int row, int column)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_table.viewport());
+    option.font = m_table.font();
+    int width =
+        m_table.itemDelegate()->sizeHint(option, m_table.model()->index(row, column)).width();
+    if (width > m_table.columnWidth(column))
+        m_table.setColumnWidth(column, width);
 }
 
 std::string CUiListView::GetItemText(int row, int column) const

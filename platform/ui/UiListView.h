@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QModelIndex;
 class QTableWidget;
 
 class CUiListView
@@ -76,6 +77,8 @@ private:
     RowState ReadRow(int row) const;
     bool IsValidRow(int row) const;
     void OnTableSignal();
+    void OnCurrentChanged(const QModelIndex& current);
+    void FitColumn(int row, int column);
 
     QTableWidget& m_table;
     std::function<void()> m_rowChanged;

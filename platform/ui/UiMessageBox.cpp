@@ -6,7 +6,10 @@
 #include "platform/ui/UiTestFailure.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace
 {
@@ -33,6 +36,17 @@ int RunQtBox(const char* text, const char* caption, UINT type)
     QMessageBox box(ToQtIcon(type), QString::fromUtf8(caption), QString::fromUtf8(text),
                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     QApplication::activeModalWidget());
+    // Wide enough that the window manager need not cut the caption: its text and room for
+    // the title bar's buttons.
+    constexpr int kTitleBarButtons = 120;
+    if (auto* layout = qobject_cast<QGridLayout*>(box.layout()))
+    {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+        layout->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                        layout->rowCount(), 0, 1, layout->columnCount());
+    }
     int answer = box.exec();
     if (!yesNo)
         return IDOK;

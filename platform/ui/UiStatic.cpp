@@ -65,6 +65,18 @@ void CUiStatic::SetLinkCursor(BOOL hand)
     ApplyLook();
 }
 
+void CUiStatic::SetLink(BOOL link)
+{
+    m_link = link ? TRUE : FALSE;
+    ApplyLook();
+}
+
+void CUiStatic::SetAccessibleName(const char* name)
+{
+    m_accessibleName = name ? name : "";
+    ApplyLook();
+}
+
 void CUiStatic::SetToolTip(const char* text)
 {
     m_toolTip = text ? text : "";
@@ -82,11 +94,19 @@ void CUiStatic::ApplyLook()
     if (!m_label)
         return;
     QPalette palette = m_label->palette();
-    if (m_hasTextColour)
-        palette.setColor(QPalette::WindowText, ToQColor(m_textColour));
+    // A disabled control keeps the palette's disabled text, so that it does not look usable.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    {
+        if (m_hasTextColour)
+            palette.setColor(group, QPalette::WindowText, ToQColor(m_textColour));
+        if (m_hasBackground)
+            palette.setColor(group, QPalette::Window, ToQColor(m_background));
+    }
     if (m_hasBackground)
-        palette.setColor(QPalette::Window, ToQColor(m_background));
+        palette.setColor(QPalette::Disabled, QPalette::Window, ToQColor(m_background));
     m_label->setPalette(palette);
+    m_label->SetLink(m_link != FALSE);
+    m_label->setAccessibleName(QString::fromStdString(m_accessibleName));
     m_label->setAutoFillBackground(m_hasBackground);
     QFont font = m_label->font();
     font.setUnderline(m_underline != FALSE);
@@ -97,6 +117,15 @@ void CUiStatic::ApplyLook()
         m_label->unsetCursor();
     m_label->setToolTip(QString::fromStdString(m_toolTip));
     m_label->update();
+}
+
+COLORREF CUiStatic::GetBackgroundColor() const
+{
+    if (m_hasBackground)
+        return m_background;
+    QWidget* window = m_label ? m_label->window() : nullptr;
+    return ToColorRef(window ? window->palette().color(QPalette::Window)
+                             : QApplication::palette().color(QPalette::Window));
 }
 
 UiRect CUiStatic::GetWindowRect() const
@@ -178,6 +207,8 @@ COLORREF CUiStatic::GetSysColor(int index)
         return ToColorRef(palette.color(QPalette::Highlight));
     case COLOR_HOTLIGHT:
         return ToColorRef(palette.color(QPalette::Link));
+    case COLOR_GRAYTEXT:
+        return ToColorRef(palette.color(QPalette::Disabled, QPalette::WindowText));
     case COLOR_BTNFACE:
     default:
         return ToColorRef(palette.color(QPalette::Button));

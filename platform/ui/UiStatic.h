@@ -35,6 +35,12 @@ public:
     // The pointing-hand cursor over the control (FALSE: the normal arrow).
     void SetLinkCursor(BOOL hand);
     BOOL HasLinkCursor() const { return m_handCursor; }
+    // A link takes the keyboard focus (Tab), opens with Enter or Space and is a link to
+    // assistive technology.
+    void SetLink(BOOL link);
+    BOOL IsLink() const { return m_link; }
+    // The name that assistive technology reads (empty: the control's text).
+    void SetAccessibleName(const char* name);
     void SetToolTip(const char* text);
     std::string GetToolTip() const { return m_toolTip; }
     void Invalidate();
@@ -53,6 +59,8 @@ public:
     BOOL IsTimerSet(int id) const;
 
     static COLORREF GetSysColor(int index);
+    // The colour behind the control's text: its own background, else its window's.
+    COLORREF GetBackgroundColor() const;
 
     // Framework side.
     void Attach(int id, CUiStaticLabel& label);
@@ -85,6 +93,8 @@ private:
     bool m_hasBackground = false;
     BOOL m_underline = FALSE;
     BOOL m_handCursor = FALSE;
+    BOOL m_link = FALSE;
+    std::string m_accessibleName;
     std::string m_toolTip;
     std::map<int, int> m_timers; // id -> period
 };

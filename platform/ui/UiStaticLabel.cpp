@@ -2,13 +2,18 @@
 
 #include "platform/ui/UiQt.h"
 #include "platform/ui/UiStatic.h"
+#include "platform/ui/UiStaticAccessible.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QTimer>
 
 CUiStaticLabel::CUiStaticLabel(const char* text, DWORD style, QWidget* parent)
     : QLabel(parent), m_style(style)
 {
+    InstallStaticAccessibleFactory();
     setTextFormat(Qt::PlainText);
     setMargin(0);
     setIndent(0);
@@ -74,6 +79,38 @@ void CUiStaticLabel::Click()
 {
     if (m_control && (m_style & SS_NOTIFY))
         m_control->HandleClick();
+}
+
+void CUiStaticLabel::SetLink(bool link)
+{
+    if (link == m_link)
+        return;
+    m_link = link;
+    setFocusPolicy(link ? Qt::StrongFocus : Qt::NoFocus);
+    update();
+}
+
+void CUiStaticLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (m_link && event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier)
+    {
+        Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+// A link with the keyboard focus shows the focus frame around its text.
+void CUiStaticLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!m_link || !hasFocus())
+        return;
+    QPainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 void CUiStaticLabel::enterEvent(QEnterEvent* event)

@@ -30,12 +30,17 @@ public:
     void StopTimers();
     // A left click as the user makes it.
     void Click();
+    // A link takes the focus by Tab and opens with Space (Enter is the dialog's).
+    void SetLink(bool link);
+    bool IsLink() const { return m_link; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ShowText();
@@ -43,5 +48,6 @@ private:
     std::string m_rawText;
     DWORD m_style;
     CUiStatic* m_control = nullptr;
+    bool m_link = false;
     std::map<int, QTimer*> m_timers;
 };

@@ -112,6 +112,19 @@ vh_demo_install() {
   )
 }
 
+# vh_demo_host BIN_DIR URL: the demo store's Web Access is hosted at URL (the demo's web server),
+# unless the user hosted it on a site that is not one of the demo's (http://127.0.0.1:PORT/).
+vh_demo_host() {
+  local bin=$1 url=$2 slot current
+  slot=$("$bin/kvcfg" --data-folder "$VH_DEMO_DATA" get-slot 10) || return 1
+  current=$(printf '%s' "$slot" | sed -n 's/.*URL:=\([^;]*\);;.*/\1/p')
+  if [ -n "$current" ] && ! [[ $current =~ ^http://127\.0\.0\.1:[0-9]+/$ ]]; then
+    return 0
+  fi
+  [ "$current" = "$url" ] && return 0
+  "$bin/kvcfg" --data-folder "$VH_DEMO_DATA" set-slot 10 "${slot/"URL:=$current;;"/"URL:=$url;;"}"
+}
+
 # vh_demo_remove DEMO_DIR: deletes a demo installation; refuses a folder that is not one.
 vh_demo_remove() {
   local dir=$1

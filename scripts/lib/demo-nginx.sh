@@ -5,10 +5,12 @@
 #   vh_demo_nginx DEMO_DIR PROGRAM_DIR DATA_DIR
 #
 # - Makes the prefix DEMO_DIR/nginx: nginx.conf, sites-available, sites-enabled (what the control
-#   program lists and adds to), logs/error.log, nginx.pid, temp, html (the default site's page).
+#   program lists and adds to), logs/error.log, nginx.pid, temp.
 #   When run as root, the workers run as the owner of DATA_DIR/WebRoot, so they can read it.
-# - The default site listens on 127.0.0.1 only, on a port that was free when nginx started.
+# - The default site serves the demo's web root (DATA_DIR/WebRoot), on 127.0.0.1 only, on the
+#   port of the earlier run when that is still free, else on another free one.
 # - Starts nginx when it is not running; a running copy is left as it is (no second copy).
+# - Sets VH_DEMO_NGINX_URL to the default site's address.
 # - Writes HKEY_LOCAL_MACHINE\Software\Varnholt\Kestravue\IisControl into DEMO_DIR/system/HKLM.reg
 #   (replacing an earlier such section): this nginx's program, prefix, configuration and sites
 #   folders, and ListenAddress 127.0.0.1, so that new sites are reachable from this machine only.
@@ -31,11 +33,14 @@ vh_demo_nginx() {
     echo "warning: $program/Program/VhIisControl.exe is missing" >&2
   fi
   vh_demo_layout "$demo"
-  mkdir -p "$prefix"/{sites-available,sites-enabled,logs,temp,html} "$data/WebRoot"
+  mkdir -p "$prefix"/{sites-available,sites-enabled,logs,temp} "$data/WebRoot"
   if vh_demo_nginx_running "$prefix" "$nginx"; then
     port=$(vh_demo_nginx_default_port "$prefix")
   else
-    port=$(vh_demo_nginx_free_port) || return 1
+    port=$(vh_demo_nginx_default_port "$prefix" 2>/dev/null || true)
+    if [ -z "$port" ] || vh_demo_nginx_port_used "$port"; then
+      port=$(vh_demo_nginx_free_port) || return 1
+    fi
     vh_demo_nginx_write_config "$prefix" "$data/WebRoot" "$port"
     if ! "$nginx" -p "$prefix/" -c "$prefix/nginx.conf"; then
       echo "the demo's nginx did not start (see $prefix/logs/error.log)" >&2
@@ -43,7 +48,8 @@ vh_demo_nginx() {
     fi
   fi
   vh_demo_nginx_write_registry "$prefix" "$nginx"
-  echo "Demo web server: nginx on http://127.0.0.1:$port/ (prefix $prefix)"
+  VH_DEMO_NGINX_URL=http://127.0.0.1:$port/
+  echo "Demo web server: nginx on $VH_DEMO_NGINX_URL (prefix $prefix)"
 }
 
 vh_demo_nginx_stop() {
@@ -65,12 +71,16 @@ vh_demo_nginx_default_port() {
   sed -n 's/^ *listen 127\.0\.0\.1:\([0-9]*\)[ ;].*/\1/p' "$1/sites-enabled/default" | head -n 1
 }
 
+vh_demo_nginx_port_used() {
+  ss -Htln "sport = :$1" | grep -q .
+}
+
 # A loopback port in the dynamic range that nothing listens on.
 vh_demo_nginx_free_port() {
   local port tries
   for tries in $(seq 1 200); do
     port=$((49152 + RANDOM % 16000))
-    if ! ss -Htln "sport = :$port" | grep -q .; then
+    if ! vh_demo_nginx_port_used "$port"; then
       echo "$port"
       return 0
     fi
@@ -106,12 +116,9 @@ CONF
   cat >"$prefix/sites-enabled/default" <<SITE
 server {
     listen 127.0.0.1:$port default_server;
-    root $prefix/html;
+    root $webroot;
 }
 SITE
-  printf '<!DOCTYPE html>\n<html><body><p>The demo web server.</p></body></html>\n' \
-    >"$prefix/html/index.html"
-  chmod -R a+rX "$prefix/html"
 }
 
 # Replaces the IisControl section of the demo's HKLM hive.

@@ -2,12 +2,15 @@
 // and the command lines with which it starts the program registered for ".htm" files.
 #include "common/VhcHyperLink.h"
 
+#include "platform/ui/UiColourScheme.h"
+#include "platform/ui/UiColours.h"
 #include "platform/ui/UiDataExchange.h"
 #include "platform/ui/UiDialog.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
 #include "platform/ui/UiMessageBoxScript.h"
 #include "platform/ui/UiTestDriver.h"
+#include "tests/support/ArgvRecords.h"
 #include "tests/support/TempRoots.h"
 
 #include <chrono>
@@ -23,7 +26,7 @@
 namespace
 {
 namespace fs = std::filesystem;
-using Arguments = std::vector<std::string>;
+using Arguments = CArgvRecords::Arguments;
 
 enum
 {
@@ -83,62 +86,14 @@ void RunLinks(CLinkDialog& links, const std::function<void(CUiDrivenDialog&)>& a
     links.DoModal();
 }
 
-std::string RecorderPath()
-{
-    const char* bin = std::getenv("VH_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/vh_argv_recorder";
-}
-
-// A text as a quoted value of a hive file.
-std::string HiveText(const std::string& text)
-{
-    std::string quoted = "\"";
-    for (char c : text)
-    {
-        if (c == '\\' || c == '"')
-            quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-// HKEY_CLASSES_ROOT with ".htm" naming a file type and, unless command is empty, its open
-// command.
-std::string HtmHive(const std::string& command)
-{
-    std::string hive = "Windows Registry Editor Version 5.00\n\n"
-                       "[HKEY_CLASSES_ROOT\\.htm]\n@=\"VhTest.Page\"\n\n";
-    if (!command.empty())
-        hive +=
-            "[HKEY_CLASSES_ROOT\\VhTest.Page\\shell\\open\\command]\n@=" + HiveText(command) + "\n";
-    return hive;
-}
-
 // Temporary roots, a folder where started recorders leave their arguments, and the registered
 // open command.
 class HyperLinkOpenTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_records = fs::path(m_roots.GetSystemRoot()) / "records";
-        fs::create_directories(m_records);
-        const char* old = std::getenv("VH_ARGV_RECORD_DIR");
-        m_hadRecordDir = old != nullptr;
-        m_oldRecordDir = old ? old : "";
-        setenv("VH_ARGV_RECORD_DIR", m_records.c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (m_hadRecordDir)
-            setenv("VH_ARGV_RECORD_DIR", m_oldRecordDir.c_str(), 1);
-        else
-            unsetenv("VH_ARGV_RECORD_DIR");
-    }
-
     void Register(const std::string& command)
     {
-        ASSERT_TRUE(m_roots.WriteHive("HKCR", HtmHive(command)));
+        ASSERT_TRUE(m_roots.WriteHive("HKCR", CArgvRecords::GetHtmHive(command)));
     }
 
     // Places the recorder at a Windows path of the system root ("C:\..." -> drives/c/...).
@@ -146,44 +101,14 @@ protected:
     {
         fs::path place = fs::path(m_roots.GetSystemRoot()) / "drives" / relativePosixPath;
         fs::create_directories(place.parent_path());
-        fs::create_symlink(RecorderPath(), place);
+        fs::create_symlink(CArgvRecords::GetRecorderPath(), place);
     }
 
-    std::vector<fs::path> RecordFiles() const
-    {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(m_records))
-        {
-            if (entry.path().extension() == ".args")
-                files.push_back(entry.path());
-        }
-        return files;
-    }
-
-    // The arguments of the runs recorded so far, after waiting for the first one.
-    std::vector<Arguments> WaitForRuns() const
-    {
-        for (int tries = 0; tries < 600 && RecordFiles().empty(); ++tries)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::vector<Arguments> runs;
-        for (const fs::path& file : RecordFiles())
-        {
-            std::ifstream in(file, std::ios::binary);
-            std::string content((std::istreambuf_iterator<char>(in)), {});
-            Arguments arguments;
-            std::size_t start = 0;
-            for (std::size_t end = content.find('\0'); end != std::string::npos;
-                 start = end + 1, end = content.find('\0', start))
-                arguments.push_back(content.substr(start, end - start));
-            runs.push_back(arguments);
-        }
-        return runs;
-    }
+    std::vector<Arguments> WaitForRuns() const { return m_records.WaitForRuns(); }
+    std::vector<fs::path> RecordFiles() const { return m_records.GetRecordFiles(); }
 
     CTempRoots m_roots;
-    fs::path m_records;
-    bool m_hadRecordDir = false;
-    std::string m_oldRecordDir;
+    CArgvRecords m_records{fs::path(m_roots.GetSystemRoot()) / "records"};
 };
 
 // Quotes, blanks and shell characters: a shell would split it or run the command inside.
@@ -221,7 +146,8 @@ TEST(VhcHyperLinkTest, HoverUnderlinesAndColoursUntilTheTimerSeesThePointerLeave
              {
                  dialog.MovePointerOver(IDC_L_LEFT);
                  EXPECT_TRUE(dialog.IsUnderlined(IDC_L_LEFT));
-                 EXPECT_EQ(dialog.GetTextColor(IDC_L_LEFT), kHoverColour);
+                 EXPECT_EQ(dialog.GetTextColor(IDC_L_LEFT),
+                           GetReadableColour(kHoverColour, links.left.GetBackgroundColor()));
                  EXPECT_TRUE(links.left.IsTimerSet(CVhcHyperLink::kTimerId));
                  dialog.RunTimers();
                  EXPECT_TRUE(dialog.IsUnderlined(IDC_L_LEFT)) << "pointer still over the link";
@@ -245,7 +171,8 @@ TEST(VhcHyperLinkTest, UnderlineModesAlwaysAndNever)
                  EXPECT_TRUE(dialog.IsUnderlined(IDC_L_LEFT));
                  dialog.MovePointerOver(IDC_L_RIGHT);
                  EXPECT_FALSE(dialog.IsUnderlined(IDC_L_RIGHT));
-                 EXPECT_EQ(dialog.GetTextColor(IDC_L_RIGHT), kHoverColour);
+                 EXPECT_EQ(dialog.GetTextColor(IDC_L_RIGHT),
+                           GetReadableColour(kHoverColour, links.right.GetBackgroundColor()));
                  dialog.MovePointerOver(IDC_L_LEFT);
                  dialog.MovePointerAway();
                  dialog.RunTimers();
@@ -317,8 +244,8 @@ TEST(VhcHyperLinkTest, AdjustToFitKeepsTheAlignedEdge)
 TEST_F(HyperLinkOpenTest, RegisteredCommandLinesStartOneProgramWithTheTargetAsOneArgument)
 {
     PlaceRecorderAt("c/Program Files/Browser/b.exe");
-    const std::string recorder = RecorderPath();
-    const std::string target = ShellTarget(m_records);
+    const std::string recorder = CArgvRecords::GetRecorderPath();
+    const std::string target = ShellTarget(m_records.GetFolder());
     struct Case
     {
         const char* label;
@@ -344,8 +271,8 @@ TEST_F(HyperLinkOpenTest, RegisteredCommandLinesStartOneProgramWithTheTargetAsOn
         ASSERT_EQ(runs.size(), 1u) << c.label;
         EXPECT_EQ(runs[0], c.expected) << c.label;
     }
-    EXPECT_FALSE(fs::exists(m_records / "INJECTED"));
-    EXPECT_FALSE(fs::exists(m_records / "INJECTED2"));
+    EXPECT_FALSE(fs::exists(m_records.GetFolder() / "INJECTED"));
+    EXPECT_FALSE(fs::exists(m_records.GetFolder() / "INJECTED2"));
 }
 
 TEST_F(HyperLinkOpenTest, AProgramNamedWithoutFolderIsFoundAlongThePath)
@@ -354,7 +281,7 @@ TEST_F(HyperLinkOpenTest, AProgramNamedWithoutFolderIsFoundAlongThePath)
     std::string saved = oldPath ? oldPath : "";
     fs::path folder = fs::path(m_roots.GetSystemRoot()) / "bin";
     fs::create_directories(folder);
-    fs::create_symlink(RecorderPath(), folder / "vh-browser");
+    fs::create_symlink(CArgvRecords::GetRecorderPath(), folder / "vh-browser");
     setenv("PATH", ("/nonexistent:" + folder.string() + ":" + saved).c_str(), 1);
     Register("vh-browser \"%1\"");
     LONG_PTR result = CVhcHyperLink::OpenURL(kTarget, SW_SHOW);
@@ -367,7 +294,7 @@ TEST_F(HyperLinkOpenTest, AProgramNamedWithoutFolderIsFoundAlongThePath)
 
 TEST_F(HyperLinkOpenTest, APathTargetGoesAsAFileUrlKeepingItsAnchor)
 {
-    Register(RecorderPath() + " \"%1\"");
+    Register(CArgvRecords::GetRecorderPath() + " \"%1\"");
     const std::string root = m_roots.GetSystemRoot();
     struct Case
     {
@@ -401,9 +328,10 @@ TEST_F(HyperLinkOpenTest, NothingRegisteredOrTooLongStartsNothing)
         LONG_PTR expected;
     } cases[] = {
         {"no .htm key", "Windows Registry Editor Version 5.00\n\n", kTarget, 0},
-        {"no open command", HtmHive(""), kTarget, 0},
-        {"missing program", HtmHive("C:\\Missing\\b.exe \"%1\""), kTarget, 2},
-        {"command line over 550 characters", HtmHive(RecorderPath() + " \"%1\""),
+        {"no open command", CArgvRecords::GetHtmHive(""), kTarget, 0},
+        {"missing program", CArgvRecords::GetHtmHive("C:\\Missing\\b.exe \"%1\""), kTarget, 2},
+        {"command line over 550 characters",
+         CArgvRecords::GetHtmHive(CArgvRecords::GetRecorderPath() + " \"%1\""),
          "http://srv/" + std::string(540, 'x'), 0},
     };
     for (const Case& c : cases)
@@ -417,7 +345,7 @@ TEST_F(HyperLinkOpenTest, NothingRegisteredOrTooLongStartsNothing)
 
 TEST_F(HyperLinkOpenTest, AClickOpensTheTargetAndMarksTheLinkVisited)
 {
-    Register(RecorderPath() + " \"%1\"");
+    Register(CArgvRecords::GetRecorderPath() + " \"%1\"");
     CLinkDialog links;
     RunLinks(links,
              [&](CUiDrivenDialog& dialog)
@@ -440,7 +368,8 @@ TEST_F(HyperLinkOpenTest, AFailedClickShowsWhyAndTheLinkStaysUnvisited)
     } cases[] = {
         {"Windows Registry Editor Version 5.00\n\n",
          "The operating system is out\nof memory or resources."},
-        {HtmHive("C:\\Missing\\b.exe \"%1\""), "The specified file was not found."},
+        {CArgvRecords::GetHtmHive("C:\\Missing\\b.exe \"%1\""),
+         "The specified file was not found."},
     };
     for (const Case& c : cases)
     {
@@ -466,4 +395,100 @@ TEST(VhcHyperLinkTest, AnUnlistedResultIsNamedByItsNumber)
     EXPECT_STREQ(CVhcHyperLink::GetOpenErrorText(99, text), "Unknown Error (99) occurred.");
     EXPECT_STREQ(CVhcHyperLink::GetOpenErrorText(31, text),
                  "There is no application associated\nwith the given filename extension.");
+}
+
+// The built-in colours stay readable (4.5:1) on the link's background under a light and a dark
+// scheme; on the light one they are shown as they are. Colours the program sets are kept.
+TEST(VhcHyperLinkTest, BuiltInColoursAreReadableOnLightAndDarkBackgrounds)
+{
+    GetTestUiRuntime();
+    const struct
+    {
+        UiColourScheme scheme;
+        const char* name;
+        bool linkShownAsItIs;
+    } cases[] = {{UiColourScheme::Light, "light", true}, {UiColourScheme::Dark, "dark", false}};
+    for (const auto& entry : cases)
+    {
+        SetUiColourScheme(entry.scheme);
+        CLinkDialog links;
+        RunLinks(
+            links,
+            [&](CUiDrivenDialog& dialog)
+            {
+                const COLORREF background = links.left.GetBackgroundColor();
+                auto readable = [&](const char* state)
+                {
+                    EXPECT_GE(GetContrastRatio(dialog.GetTextColor(IDC_L_LEFT), background),
+                              kMinTextContrast)
+                        << entry.name << ", " << state;
+                };
+                readable("link");
+                EXPECT_EQ(dialog.GetTextColor(IDC_L_LEFT) == kLinkColour, entry.linkShownAsItIs)
+                    << entry.name;
+                links.left.SetVisited(1);
+                readable("visited");
+                dialog.MovePointerOver(IDC_L_LEFT);
+                readable("hover");
+
+                links.centre.SetColours(RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9));
+                EXPECT_EQ(dialog.GetTextColor(IDC_L_CENTRE), RGB(1, 2, 3)) << entry.name;
+                links.centre.SetVisited(1);
+                EXPECT_EQ(dialog.GetTextColor(IDC_L_CENTRE), RGB(4, 5, 6)) << entry.name;
+                dialog.MovePointerOver(IDC_L_CENTRE);
+                EXPECT_EQ(dialog.GetTextColor(IDC_L_CENTRE), RGB(7, 8, 9)) << entry.name;
+            });
+    }
+    SetUiColourScheme(UiColourScheme::System);
+}
+
+TEST(VhcHyperLinkTest, ADisabledLinkIsDrawnAsDisabledTextAndSkippedByTab)
+{
+    CLinkDialog links;
+    RunLinks(links,
+             [&](CUiDrivenDialog& dialog)
+             {
+                 dialog.GetDialog().EnableItem(IDC_L_LEFT, FALSE);
+                 EXPECT_EQ(dialog.GetTextColor(IDC_L_LEFT), CUiStatic::GetSysColor(COLOR_GRAYTEXT));
+                 EXPECT_NE(dialog.GetTextColor(IDC_L_LEFT), kLinkColour);
+                 dialog.GetDialog().SetItemFocus(IDCANCEL);
+                 dialog.PressKey(VK_TAB);
+                 EXPECT_EQ(dialog.GetFocusId(), IDC_L_CENTRE);
+             });
+}
+
+// Links are reached by Tab after the other controls of their place in the template; Enter and
+// Space open the focused link (Enter does not press the default button), and assistive
+// technology sees them as links named by their text.
+TEST_F(HyperLinkOpenTest, TabReachesEachLinkAndEnterOrSpaceOpensIt)
+{
+    Register(CArgvRecords::GetRecorderPath() + " \"%1\"");
+    CLinkDialog links;
+    RunLinks(links,
+             [&](CUiDrivenDialog& dialog)
+             {
+                 EXPECT_EQ(dialog.GetFocusId(), IDOK);
+                 std::vector<int> order;
+                 for (int step = 0; step < 6; ++step)
+                 {
+                     dialog.PressKey(VK_TAB);
+                     order.push_back(dialog.GetFocusId());
+                 }
+                 EXPECT_EQ(order, (std::vector<int>{IDCANCEL, IDC_L_LEFT, IDC_L_CENTRE, IDC_L_RIGHT,
+                                                    IDC_L_TARGET, IDOK}));
+                 dialog.GetDialog().SetItemFocus(IDC_L_TARGET);
+                 dialog.PressEnter();
+                 EXPECT_FALSE(dialog.IsEnded());
+                 EXPECT_EQ(links.target.GetVisited(), 1);
+                 dialog.PressKey(VK_SPACE);
+
+                 std::vector<SUiAccessibleControl> controls = dialog.GetAccessibleControls();
+                 ASSERT_EQ(controls.size(), 6u);
+                 EXPECT_TRUE(controls[0].link && controls[0].focusable);
+                 EXPECT_EQ(controls[0].name, "click here.");
+                 EXPECT_EQ(controls[3].name, kTarget);
+                 EXPECT_FALSE(controls[4].link);
+             });
+    std::vector<Arguments> runs = m_records.WaitForRuns(2);
+    EXPECT_EQ(runs, (std::vector<Arguments>{{kTarget}, {kTarget}}));
 }

@@ -185,7 +185,7 @@ TEST_F(KvcfgImportTree, TheDemoStoreDumpsAndImportsBackUnchanged)
     ASSERT_EQ(0, install.exitCode) << install.out << install.err;
     std::string data = demo + "/KestravueData";
     SProgramRun views = Kvcfg(data, {"list-webviews"});
-    ASSERT_NE(std::string::npos, views.out.find("Name=\"Head Office problems\"")) << views.out;
+    ASSERT_NE(std::string::npos, views.out.find("Name=\"Head Office servers\"")) << views.out;
     ExpectRoundTrip(data, "demo");
 }
 

@@ -280,13 +280,21 @@ TEST_F(DlgPublishTest, ConnectFillsAndSortsTheSiteList)
         [&](CUiDrivenDialog& d)
         {
             d.SetText(IDC_IIS_HOST, "WebSrv 2");
-            Connect(d, "0||S##beta##/b####80##0;;S##Alpha##/a####0##443;;S##gamma##/g####0##0;;"
+            Connect(d, "0||S##beta##/b####57004##0;;S##Alpha##/a####0##443;;S##gamma##/g####0##0;;"
                        "S##Delta##/d####80##8443");
             const std::vector<std::string> expected = {
-                "Alpha | 443 (https) | /a", "beta | 80 (http) | /b", "Delta | 8443 (https) | /d",
+                "Alpha | 443 (https) | /a", "beta | 57004 (http) | /b", "Delta | 8443 (https) | /d",
                 "gamma | n/a | /g"};
             EXPECT_EQ(Rows(d), expected);
             EXPECT_TRUE(d.GetSelectedRows(IDC_SITE_LIST).empty());
+            // No cell text is cut in the dialog's size.
+            for (int row = 0; row < d.GetRowCount(IDC_SITE_LIST); ++row)
+            {
+                for (int column = 0; column < d.GetColumnCount(IDC_SITE_LIST); ++column)
+                    EXPECT_GE(d.GetColumnWidth(IDC_SITE_LIST, column),
+                              d.GetCellContentWidth(IDC_SITE_LIST, row, column))
+                        << row << "," << column;
+            }
             EXPECT_EQ(d.GetText(IDC_PUBLISH_URL), "http://old");
 
             d.SelectRows(IDC_SITE_LIST, {3});
@@ -294,7 +302,7 @@ TEST_F(DlgPublishTest, ConnectFillsAndSortsTheSiteList)
             d.SelectRows(IDC_SITE_LIST, {2});
             EXPECT_EQ(d.GetText(IDC_PUBLISH_URL), "https://WebSrv 2:8443");
             d.SelectRows(IDC_SITE_LIST, {1});
-            EXPECT_EQ(d.GetText(IDC_PUBLISH_URL), "http://WebSrv 2:80");
+            EXPECT_EQ(d.GetText(IDC_PUBLISH_URL), "http://WebSrv 2:57004");
         });
     const auto runs = m_fake.GetRuns();
     ASSERT_EQ(runs.size(), 1u);

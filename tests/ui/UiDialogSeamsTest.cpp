@@ -62,6 +62,27 @@ TEST_F(UiDialogSeams, RowSelectionFocusAndCheckBoxesNotifyOncePerChangedRow)
         });
 }
 
+// A click on any cell of a row leaves the focus on the row's check box: Space switches it, for
+// whichever cell was clicked.
+TEST_F(UiDialogSeams, SpaceSwitchesTheCheckBoxOfTheRowWhoseCellWasClicked)
+{
+    CTestDialog dialog;
+    Run(dialog,
+        [&](CUiDrivenDialog& running)
+        {
+            for (int column : {1, 0})
+            {
+                running.ClickRowCell(IDC_T_LIST, 2, column);
+                EXPECT_EQ(running.GetSelectedRows(IDC_T_LIST), (std::vector<int>{2}));
+                dialog.events.clear();
+                running.PressKey(VK_SPACE);
+                EXPECT_EQ(running.IsRowChecked(IDC_T_LIST, 2), column == 1) << column;
+                EXPECT_EQ(dialog.Count("row"), 1) << column;
+                EXPECT_FALSE(running.IsRowChecked(IDC_T_LIST, 1));
+            }
+        });
+}
+
 TEST_F(UiDialogSeams, ProgramChangesOfRowsNotifyButInsertingDoesNot)
 {
     CTestDialog dialog;

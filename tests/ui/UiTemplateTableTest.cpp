@@ -9,6 +9,7 @@
 #include "resources/Resources.h"
 #include "resources/resource.h"
 
+#include <algorithm>
 #include <sstream>
 #include <vector>
 
@@ -373,8 +374,9 @@ TEST(UiTemplateTable, StringTableAndIcons)
 }
 
 // The window built from each template puts every control at its rectangle converted to pixels.
-// Icons take their image's size, lines one etched line, a combo box one line with its list
-// dropping down, and a caption of one line keeps at least its rectangle.
+// Icons fill the square of their rectangle, lines are one etched line, a combo box one line with
+// its list dropping down, a caption of one line keeps at least its rectangle, and a text that
+// continues the one before it may move left to where that one ends.
 TEST(UiTemplateTable, WindowsPlaceEveryControlAtItsRectangle)
 {
     GetTestUiRuntime();
@@ -393,10 +395,13 @@ TEST(UiTemplateTable, WindowsPlaceEveryControlAtItsRectangle)
                     UiRect actual = running.GetRect(control.id);
                     std::string label =
                         std::to_string(dialog.id) + "/" + std::to_string(control.id);
-                    EXPECT_EQ(actual.x, expected.x) << label;
+                    if (control.kind == UiControlKind::Static)
+                        EXPECT_LE(actual.x, expected.x) << label;
+                    else
+                        EXPECT_EQ(actual.x, expected.x) << label;
                     EXPECT_EQ(actual.y, expected.y) << label;
                     if (control.kind == UiControlKind::Icon)
-                        EXPECT_EQ(actual.cx, 32) << label;
+                        EXPECT_EQ(actual.cx, std::min(expected.cx, expected.cy)) << label;
                     else if (control.kind == UiControlKind::Static)
                         EXPECT_GE(actual.cx, expected.cx) << label;
                     else

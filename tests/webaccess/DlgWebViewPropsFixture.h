@@ -101,10 +101,10 @@ protected:
         return m_nodes.front().get();
     }
 
+    // The manual at anchor as a help link's tool tip shows it (one kind of separator).
     std::string HelpPath(const char* anchor)
     {
-        CVhcString path;
-        return GetHelpPath(anchor, path).GetText();
+        return std::string("/opt/kestravue/Help/manual.htm") + anchor;
     }
 
     CTempRoots m_roots;

@@ -243,6 +243,65 @@ TEST_F(WebViewDialogTest, TheSelectFolderChoiceIsRefused)
     EXPECT_EQ(webView.FolderId, 1);
 }
 
+// Text typed into the folder box after a choice is never silently dropped: it names an entry
+// (ignoring case) and counts as that choice, or OK refuses it with a message and shows the
+// choice again.
+TEST_F(WebViewDialogTest, TypedFolderTextIsTakenAsItsEntryOrRefused)
+{
+    const std::string used =
+        "This Folder is already used in another web view. A Folder can only be used once.";
+    struct
+    {
+        const char* label;
+        const char* typed;
+        std::string message; // empty: none
+        bool endsOnFirstOk;
+        const char* shown; // the box after the first OK
+        const char* name;  // the name field after the first OK
+        LONG savedFolder;
+    } cases[] = {
+        {"the choice in other case", "[5] root\\NETWORK", "", true, "[5] Root\\Network",
+         "Network View", 5},
+        {"another entry", " [14] root\\servers\\mail", "", false, "[14] Root\\Servers\\Mail",
+         "Mail View", 14},
+        {"no entry", "[99] Nowhere",
+         "The Folder \"[99] Nowhere\" is not in the list. Please select a Folder from the list.",
+         false, "[5] Root\\Network", "Network View", 5},
+        {"a used folder", "[12] Root\\Servers", used, false, "[5] Root\\Network", "Network View",
+         5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        CKvWebView20 webView;
+        MakeNewWebView(webView);
+        CUiMessageBoxScript boxes;
+        if (!c.message.empty())
+            boxes.Expect(c.message, kRefusal, IDOK);
+        CDialogScript script;
+        script.On(IDD_WEBVIEW_PROPS,
+                  [&](CUiDrivenDialog& running)
+                  {
+                      running.ChooseComboItem(IDC_FOLDER_COMBO, "[5] Root\\Network");
+                      running.SetText(IDC_FOLDER_COMBO, c.typed);
+                      running.Click(IDOK);
+                      if (c.endsOnFirstOk)
+                          return;
+                      ASSERT_FALSE(running.IsEnded());
+                      EXPECT_EQ(running.GetText(IDC_FOLDER_COMBO), c.shown);
+                      EXPECT_EQ(running.GetText(IDC_WEBVIEW_NAME), c.name);
+                      if (!c.message.empty())
+                      {
+                          EXPECT_EQ(running.GetFocusId(), IDC_FOLDER_COMBO);
+                      }
+                      running.Click(IDOK);
+                  });
+        ASSERT_EQ(Run(webView, 1, kWebsite, {12}), IDOK);
+        EXPECT_EQ(webView.FolderId, c.savedFolder);
+        EXPECT_EQ(boxes.GetLog().size(), c.message.empty() ? 0u : 1u);
+    }
+}
+
 TEST_F(WebViewDialogTest, ChoosingAnotherFolderReplacesTheNameAndTheFilters)
 {
     CKvWebView20 webView;

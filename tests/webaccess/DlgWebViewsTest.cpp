@@ -6,9 +6,11 @@
 #include "common/ErrorText.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvNodeFields.h"
+#include "platform/ui/UiColours.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
 #include "platform/ui/UiMessageBoxScript.h"
+#include "platform/ui/UiStatic.h"
 #include "platform/ui/UiTestDriver.h"
 #include "resources/resource.h"
 #include "tests/support/StoreFixture.h"
@@ -212,7 +214,7 @@ TEST_F(DlgWebViewsTest, ShowsTheSettingsAndOneRowPerWebView)
 
 TEST_F(DlgWebViewsTest, HelpLinksOpenTheManualAtTheirAnchors)
 {
-    std::string manual = CStoreFixture::GetBinDir() + "\\Help\\manual.htm";
+    std::string manual = CStoreFixture::GetBinDir() + "/Help/manual.htm";
     Run(
         [&](CUiDrivenDialog& dialog)
         {
@@ -239,7 +241,7 @@ TEST_F(DlgWebViewsTest, WithoutHostingTheLinkIsRedAndUrlsBeginWithWebsite)
             EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "5") << "a stored 0 shows as 5";
             EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(255, 0, 0));
             EXPECT_EQ(dialog.GetToolTip(IDC_HOSTED_AS),
-                      CStoreFixture::GetBinDir() + "\\Help\\manual.htm#Web_Access");
+                      CStoreFixture::GetBinDir() + "/Help/manual.htm#Web_Access");
             dialog.MovePointerOver(IDC_HOSTED_AS);
             EXPECT_FALSE(dialog.IsUnderlined(IDC_HOSTED_AS));
             EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(255, 0, 0));
@@ -259,7 +261,9 @@ TEST_F(DlgWebViewsTest, HostedLinkHasTheLinkColoursAndUnderlinesOnHover)
             EXPECT_FALSE(dialog.IsUnderlined(IDC_HOSTED_AS));
             dialog.MovePointerOver(IDC_HOSTED_AS);
             EXPECT_TRUE(dialog.IsUnderlined(IDC_HOSTED_AS));
-            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS), RGB(255, 0, 0));
+            // The built-in red, darkened as far as a light background needs.
+            EXPECT_EQ(dialog.GetTextColor(IDC_HOSTED_AS),
+                      GetReadableColour(RGB(255, 0, 0), CUiStatic::GetSysColor(COLOR_BTNFACE)));
             dialog.MovePointerAway();
             dialog.RunTimers();
             dialog.PressEscape();

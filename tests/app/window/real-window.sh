@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# real-window.sh BIN_DIR DEMO_DIR PICTURE: makes a demo installation in DEMO_DIR, starts the
-# program in a private Xvfb, saves a picture of the main dialog, switches the Enable check box
-# with its mnemonic (Alt+E) and presses Enter ("Close"). Ends with the program's exit status; 3 when the
-# main dialog did not appear, 4 when the program did not end.
+# real-window.sh BIN_DIR DEMO_DIR PICTURE CELL_X CELL_Y: makes a demo installation in DEMO_DIR,
+# starts the program in a private Xvfb, saves a picture of the main dialog, clicks the first Web
+# View's Name cell (at CELL_X, CELL_Y of the dialog) and presses Space (its check box), goes
+# back with Shift+Tab to the help link before the list and opens it with Enter, switches the
+# Enable check box with its mnemonic (Alt+E) and presses Enter ("Close"). Ends with the
+# program's exit status; 3 when the main dialog did not appear, 4 when the program did not end.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/demo-install.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/demo-x11.sh"
 
-bin=$1 picture=$3
+bin=$1 picture=$3 cell_x=$4 cell_y=$5
 vh_demo_install "$bin" "$2"
 trap vh_x11_stop EXIT
 
@@ -35,11 +37,16 @@ fi
 sleep 1 # let the dialog paint before the picture
 vh_x11_screenshot "$window" "$picture"
 vh_x11_run xdotool windowfocus --sync "$window"
-# The dialog starts with the focus on the Enable check box, and "&Engine updates web data every"
-# shares its letter: the first Alt+E moves on to the refresh field, the second comes round to
-# the check box and switches it, as repeated mnemonics do.
-vh_x11_run xdotool key --clearmodifiers alt+e
+vh_x11_run xdotool mousemove --window "$window" "$cell_x" "$cell_y" click 1
 sleep 0.3
+vh_x11_run xdotool key --clearmodifiers space
+sleep 0.3
+# From the list, Shift+Tab reaches the help link that stands before it.
+vh_x11_run xdotool key --clearmodifiers shift+Tab
+sleep 0.3
+vh_x11_run xdotool key --clearmodifiers Return
+sleep 0.3
+# No control after the link has the letter: Alt+E comes round to the Enable check box.
 vh_x11_run xdotool key --clearmodifiers alt+e
 sleep 0.3
 vh_x11_run xdotool key --clearmodifiers Return
