@@ -48,10 +48,11 @@ public:
 class CKvNodeCfg
 {
 public:
-    LONG Id = 0;
     CKvNodeText Name;
     // Lines separated by CR LF.
     CKvNodeText Description;
+    // Beside the switches, so that no padding follows it.
+    LONG Id = 0;
     int Switch1 = 0;
     int Switch2 = 0;
     int Switch3 = 0;

@@ -41,15 +41,16 @@ public:
     CKvNodeText Text;
 };
 
+// Texts first and flags after them: no padding between a flag and a text.
 class CKvNodeCfgActionRunProgram
 {
 public:
-    int Flag1 = 0;
     CKvNodeText Text1;
-    int Flag2 = 0;
     CKvNodeText Text2;
-    int Flag3 = 0;
     CKvNodeText Text3;
+    int Flag1 = 0;
+    int Flag2 = 0;
+    int Flag3 = 0;
 };
 
 class CKvNodeCfgActionRestart
@@ -70,9 +71,10 @@ constexpr int KV_NODE_PROGRAM_COUNT = 2;
 class CKvNodeCfgAction
 {
 public:
-    CKvNodeCfgActionMaintenance Maintenance;
     // Ids of the nodes this node depends on, joined by ";".
     CKvNodeText DependsOn;
+    // The numbers and flags together after the text, so that they need no padding.
+    CKvNodeCfgActionMaintenance Maintenance;
     CKvNodeCfgUncertain Uncertain;
     CKvNodeCfgActionRe Repeat1;
     CKvNodeCfgActionRe Repeat2;

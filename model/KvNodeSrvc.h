@@ -65,14 +65,15 @@ public:
     CKvNodeSrvc() = default;
     CKvNodeSrvc(const CKvNodeSrvc& other);
     CKvNodeSrvc& operator=(const CKvNodeSrvc& other);
-    CKvNodeSrvcException Exception;
+    // The 8-byte members first and the six 4-byte numbers last: no padding between them.
     CKvNodeText Text;
     CKvNodeSrvcScanInfo ScanInfo;
     CKvNodeSrvcResult Result;
+    CVhcListNum Numbers;
+    CKvNodeSrvcException Exception;
     CKvNodeSrvcResultHistory ResultHistory;
     CKvNodeSrvcReNotify ReNotify;
     CKvNodeSrvcReRun ReRun;
     CKvNodeSrvcStatsReport StatsReport;
     CKvNodeSrvcStatsGraph StatsGraph;
-    CVhcListNum Numbers;
 };
