@@ -3,6 +3,7 @@
 #include "common/ProductLocations.h"
 #include "common/VhcDataExchange.h"
 #include "model/FolderListItem.h"
+#include "model/KvWebAccessRules.h"
 #include "platform/ui/UiComboBox.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiMessageBox.h"
@@ -163,9 +164,7 @@ void CDlgWebViewProps::OnFolderChosen()
     }
     if (m_usedFolders.Contains(folder->GetId()))
     {
-        ShowMessageBox(
-            "This Folder is already used in another web view. A Folder can only be used once.",
-            kRefusal);
+        ShowMessageBox(KV_FOLDER_USED_TEXT, kRefusal);
         RestoreFolderText(previousText);
         return;
     }
@@ -400,8 +399,7 @@ void CDlgWebViewProps::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    CVhcString trimmedName(m_name);
-    if (trimmedName.Trim().IsEmpty())
+    if (!CKvWebAccessRules::HasWebViewName(m_name))
     {
         ShowMessageBox(GetResourceString(IDS_REQUIRED_NAME), kRefusal);
         return;
@@ -414,7 +412,7 @@ void CDlgWebViewProps::OnOK()
     }
     if (FilterList().GetItemCount() == 0)
     {
-        ShowMessageBox("You must define at least one Filter.", kRefusal);
+        ShowMessageBox(KV_NO_FILTER_TEXT, kRefusal);
         return;
     }
     m_webView.FolderId = folder->GetId();

@@ -13,6 +13,7 @@ VH_PACKAGES=(
   nginx util-linux procps
   libssl-dev curl
   dpkg-dev fakeroot lintian desktop-file-utils appstream xdg-utils
+  libyaml-cpp-dev
 )
 
 vh_as_root() {
