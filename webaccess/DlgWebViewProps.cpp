@@ -43,8 +43,9 @@ std::unique_ptr<CKvWebView20Filter> MakeFilter(LONG index, const char* name)
 
 CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* tree,
                                    const CKvWebView20& webView, int isNew, const char* baseUrl,
-                                   const CVhcListNum& usedFolders)
-    : CUiDialog(IDD_WEBVIEW_PROPS, parent), m_tree(tree), m_isNew(isNew), m_baseUrl(baseUrl)
+                                   const CVhcListNum& usedFolders, LONG engineRefreshSecs)
+    : CUiDialog(IDD_WEBVIEW_PROPS, parent), m_tree(tree), m_isNew(isNew),
+      m_engineRefreshSecs(engineRefreshSecs), m_baseUrl(baseUrl)
 {
     m_webView.CopyFrom(webView);
     m_usedFolders.CopyFrom(usedFolders);
@@ -53,6 +54,7 @@ CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* 
     OnCommand(IDC_WEBVIEW_URL, [this] { OnApplyChosenFolder(); });
     // Updating the control states reads the controls first.
     OnCommand(IDC_WEBVIEW_ENABLED, [this] { UpdateControls(); });
+    OnEditChange(IDC_CLIENT_REFRESH, [this] { UpdateRefreshHint(); });
     OnRowChanged(IDC_FILTER_LIST, [this] { UpdateControls(); });
     OnCommand(IDC_ADD_FILTER, [this] { OnAddFilter(); });
     OnCommand(IDC_CONFIGURE_FILTER, [this] { OnConfigureFilter(); });
@@ -99,6 +101,7 @@ BOOL CDlgWebViewProps::OnInitDialog()
             std::make_unique<CKvWebView20Filter>(static_cast<const CKvWebView20Filter&>(*item)));
     BuildUrl();
     DrawFilterRows(0);
+    UpdateRefreshHint();
     return TRUE;
 }
 
@@ -393,6 +396,22 @@ void CDlgWebViewProps::UpdateControls()
     EnableItem(IDC_CLIENT_REFRESH, editable);
     EnableItem(IDOK, chosen);
     UpdateData(FALSE);
+}
+
+void CDlgWebViewProps::UpdateRefreshHint()
+{
+    // The field as typed, without the refusal that reading it for OK would show.
+    CVhcString typed(GetItemText(IDC_CLIENT_REFRESH).c_str());
+    typed.Trim();
+    CVhcString hint;
+    const bool number = !typed.IsEmpty() && typed.GetLength() <= 9 &&
+                        std::all_of(typed.GetText(), typed.GetText() + typed.GetLength(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    const LONG kept = number ? std::max(ParseDecimal(typed), KV_MIN_REFRESH_SECS) : 0;
+    const int shown =
+        number && CKvWebAccessRules::FormatRefreshHint(kept, m_engineRefreshSecs, hint);
+    SetItemText(IDC_REFRESH_HINT, hint);
+    ShowItem(IDC_REFRESH_HINT, shown);
 }
 
 void CDlgWebViewProps::OnOK()

@@ -523,8 +523,11 @@ int CDlgWebViews::EditWebView(CKvWebView20& webView, int isNew)
     CVhcListNum usedFolders;
     CollectUsedFolders(isNew ? 0 : webView.FolderId, usedFolders);
     CVhcString baseUrl;
+    // The engine's update as typed so far; the save keeps at least the minimum.
+    const LONG engineRefreshSecs =
+        std::max(ParseDecimal(GetItemText(IDC_REFRESH_SECS).c_str()), KV_MIN_REFRESH_SECS);
     CDlgWebViewProps dialog(this, m_cfg.get(), m_tree, webView, isNew, GetBaseUrl(baseUrl),
-                            usedFolders);
+                            usedFolders, engineRefreshSecs);
     if (dialog.DoModal() != IDOK)
         return 0;
     webView.CopyFrom(dialog.GetWebView());

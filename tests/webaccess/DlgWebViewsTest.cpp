@@ -852,6 +852,10 @@ TEST_F(DlgWebViewsTest, CloseWritesOneAuditLinePerChange)
             }
             if (dialog.GetTemplateId() == IDD_WEBVIEW_PROPS)
             {
+                EXPECT_TRUE(dialog.IsVisible(IDC_REFRESH_HINT)) << "10 against the engine's 30";
+                EXPECT_EQ(dialog.GetText(IDC_REFRESH_HINT),
+                          "Browsers will reload more often than the data changes (every 30 "
+                          "seconds).");
                 dialog.SetText(IDC_WEBVIEW_NAME, "Shop and web");
                 dialog.Click(IDOK);
                 return;
