@@ -314,7 +314,9 @@ TEST_F(KvcfgWebAccess, EveryBrokenRuleIsReportedAtItsPlaceAndNothingIsWritten)
         EXPECT_NE(std::string::npos, reported) << c.rule << "\n" << apply.err;
         EXPECT_NE(std::string::npos, apply.err.find(c.message, reported)) << c.rule << "\n"
                                                                           << apply.err;
-        EXPECT_NE(std::string::npos, apply.err.find("nothing written")) << c.rule;
+        EXPECT_EQ(1, CountOf(apply.err, ": error: ")) << c.rule << ": one problem, told once\n"
+                                                      << apply.err;
+        EXPECT_NE(std::string::npos, apply.err.find("1 error, nothing written")) << c.rule;
     }
     EXPECT_EQ(before, StoreBytes());
     EXPECT_EQ(audit, AuditLog());

@@ -64,7 +64,10 @@ int CKvcfgWebAccess::Apply(const std::string& fileName, const std::string& text,
         std::vector<SKvWebAccessProblem> broken;
         CKvWebAccessRules(m_folders).Check(settings, m_stored, broken);
         for (const SKvWebAccessProblem& problem : broken)
-            problems.push_back(file.PlaceOf(problem));
+        {
+            if (file.WasRead(problem.webView))
+                problems.push_back(file.PlaceOf(problem));
+        }
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const SKvcfgFileProblem& a, const SKvcfgFileProblem& b)

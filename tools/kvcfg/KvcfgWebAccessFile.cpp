@@ -13,12 +13,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <strings.h>
 
 namespace
 {
 constexpr const char* kAll = "all";
-constexpr LONG kHighestResult = 8;
 
 // Walking a list moves its cursor, which is not part of its contents.
 CVhcList& Walkable(const CVhcList& list)
@@ -31,11 +31,6 @@ CVhcList& Walkable(const CVhcList& list)
 void WriteText(YAML::Emitter& out, const char* key, const char* text)
 {
     out << YAML::Key << key << YAML::Value << YAML::DoubleQuoted << text;
-}
-
-CVhcString& GetCheckTypeLabel(LONG type, CVhcString& result)
-{
-    return GetCheckTypeName(type, result);
 }
 
 CVhcString& GetResultLabel(LONG code, CVhcString& result)
@@ -70,7 +65,7 @@ void WriteFilter(YAML::Emitter& out, const CKvWebView20Filter& filter)
 {
     out << YAML::BeginMap;
     WriteText(out, "name", filter.Name);
-    WriteNamedSet(out, "checkTypes", filter.CheckTypes, GetCheckTypeLabel);
+    WriteNamedSet(out, "checkTypes", filter.CheckTypes, GetCheckTypeName);
     WriteNamedSet(out, "results", filter.Results, GetResultLabel);
     if (filter.OtherSet.GetCount() > 0)
     {
@@ -113,11 +108,15 @@ struct SReader
 {
     CKvcfgWebAccessFile::TPlaces& places;
     std::vector<SKvcfgFileProblem>& problems;
+    std::set<int>& unread;
+    int webView = -1; // the Web View being read, -1 for the settings
 
     void Problem(const YAML::Node& node, const std::string& message, int warning = 0)
     {
         const YAML::Mark mark = node.Mark();
         problems.push_back({mark.line + 1, mark.column + 1, warning, message});
+        if (!warning)
+            unread.insert(webView);
     }
     void Remember(int webView, int filter, const std::string& field, const YAML::Node& node)
     {
@@ -236,7 +235,7 @@ int FindCheckType(const std::string& name, LONG& number)
 int FindResult(const std::string& name, LONG& number)
 {
     CVhcString label;
-    for (LONG code = 0; code <= kHighestResult; ++code)
+    for (LONG code = 0; CKvWebAccessRules::IsSelectableResult(code); ++code)
     {
         if (strcasecmp(GetResultName(code, 0, label).GetText(), name.c_str()) == 0)
         {
@@ -349,7 +348,7 @@ void ReadFilter(SReader& reader, const YAML::Node& node, int webView, int index,
     // The filters keep the file's order.
     filter->Index = index;
     ReadText(reader, entries, "name", filter->Name);
-    ReadNamedSet(reader, entries, "checkTypes", "check type", FindCheckType, GetCheckTypeLabel,
+    ReadNamedSet(reader, entries, "checkTypes", "check type", FindCheckType, GetCheckTypeName,
                  filter->CheckTypes);
     ReadNamedSet(reader, entries, "results", "result", FindResult, GetResultLabel, filter->Results);
     ReadOtherSet(reader, entries, filter->OtherSet);
@@ -361,6 +360,7 @@ void ReadWebView(SReader& reader, const YAML::Node& node, int position, CFolderL
                  CKvWebView20Settings& settings)
 {
     std::map<std::string, YAML::Node> entries;
+    reader.webView = position;
     reader.Remember(position, -1, "", node);
     auto webView = std::make_unique<CKvWebView20>();
     if (ReadMap(reader, node, "a Web View",
@@ -457,10 +457,11 @@ bool CKvcfgWebAccessFile::Read(const std::string& text, CFolderList& folders,
                                std::vector<SKvcfgFileProblem>& problems)
 {
     m_places.clear();
+    m_unread.clear();
     YAML::Node root;
     if (!Parse(text, root, problems))
         return false;
-    SReader reader{m_places, problems};
+    SReader reader{m_places, problems, m_unread};
     std::map<std::string, YAML::Node> entries;
     reader.Remember(-1, -1, "", root);
     if (!ReadMap(reader, root, "the file", {"webAccess", "webViews"}, {"webAccess", "webViews"},
@@ -483,6 +484,11 @@ bool CKvcfgWebAccessFile::Read(const std::string& text, CFolderList& folders,
     for (const YAML::Node& webView : webViews->second)
         ReadWebView(reader, webView, position++, folders, settings);
     return true;
+}
+
+int CKvcfgWebAccessFile::WasRead(int webView) const
+{
+    return m_unread.count(webView) == 0 ? 1 : 0;
 }
 
 SKvcfgFileProblem CKvcfgWebAccessFile::PlaceOf(const SKvWebAccessProblem& problem) const

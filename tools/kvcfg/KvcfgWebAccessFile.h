@@ -6,6 +6,7 @@
 #include "model/KvWebAccessRules.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,10 +35,14 @@ public:
               std::vector<SKvcfgFileProblem>& problems);
     // A broken rule of what was read, at the place of its item or field.
     SKvcfgFileProblem PlaceOf(const SKvWebAccessProblem& problem) const;
+    // 0 when the Web View (-1: the settings) had a value that could not be read: the rules
+    // would only repeat that problem in other words.
+    int WasRead(int webView) const;
 
     // Web View, filter and field (as in SKvWebAccessProblem) to line and column.
     typedef std::map<std::tuple<int, int, std::string>, std::pair<int, int>> TPlaces;
 
 private:
     TPlaces m_places;
+    std::set<int> m_unread;
 };
