@@ -223,13 +223,7 @@ void CDlgWebViewProps::BuildUrl()
     UpdateData(TRUE);
     m_url = "";
     if (m_webView.FolderId != 0)
-    {
-        CVhcString folderId;
-        folderId.Format("%ld", static_cast<long>(m_webView.FolderId));
-        m_url = m_baseUrl;
-        m_url.Trim().EnsureTrailingSlash().Append(folderId);
-        m_url.Trim().EnsureTrailingSlash();
-    }
+        MakeWebViewUrl(m_baseUrl, m_webView.FolderId, m_url);
     UpdateData(FALSE);
 }
 

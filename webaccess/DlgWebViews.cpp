@@ -23,7 +23,6 @@
 namespace
 {
 constexpr const char* kNotHosted = "<HOST THE ABOVE FOLDER ON IIS FIRST>";
-constexpr const char* kNoHostingBase = "<website>";
 constexpr const char* kDefaultPage = "index.html";
 constexpr const char* kNewHostingUrl = "https://";
 constexpr LONG kRootFolderId = 1;
@@ -254,7 +253,7 @@ CVhcString& CDlgWebViews::GetBaseUrl(CVhcString& result) const
     result = m_hostedAs;
     result.Trim();
     if (result.Equals(kNotHosted))
-        result = kNoHostingBase;
+        result = KV_UNHOSTED_BASE_URL;
     return result.EnsureTrailingSlash();
 }
 
@@ -287,8 +286,8 @@ void CDlgWebViews::DrawRow(int row)
         text.Format("%ld", static_cast<long>(webView->FolderId));
     list.SetItemText(row, kColumnFolder, text);
     list.SetItemText(row, kColumnName, webView->Name);
-    GetBaseUrl(text).Append(CVhcString().Format("%ld/", static_cast<long>(webView->FolderId)));
-    list.SetItemText(row, kColumnUrl, text);
+    CVhcString baseUrl;
+    list.SetItemText(row, kColumnUrl, MakeWebViewUrl(GetBaseUrl(baseUrl), webView->FolderId, text));
     list.SetItemText(row, kColumnFilters, FormatFilterCount(webView->Filters.GetCount(), text));
 }
 

@@ -182,7 +182,8 @@ TEST_F(KvcfgWebAccess, TheDemoStoreExportsAndAppliesBackUnchanged)
               exported.find("webAccess:\n  enabled: false\n  updateSeconds: 5\n"));
     EXPECT_NE(std::string::npos,
               exported.find("  - name: \"Data Centre databases\"\n    folderId: 19\n"
-                            "    folderPath: \"All checks\\\\Data Centre\\\\Databases\"\n"));
+                            "    folderPath: \"All checks\\\\Data Centre\\\\Databases\"\n"
+                            "    url: \"<website>/19/\"\n"));
     EXPECT_NE(std::string::npos, exported.find("- {number: 77, name: \"MS SQL Server\"}"));
     EXPECT_NE(std::string::npos, exported.find("- {number: 8, name: \"Uncertain\"}"));
     EXPECT_EQ(5, CountOf(exported, "\n  - name: "));
@@ -217,6 +218,7 @@ TEST_F(KvcfgWebAccess, OneHundredTwentyEightWebViewsGoInAndComeBackUnchanged)
                             "77####2;;3\" ClientRefreshSecs=157"));
     const std::string exported = Export();
     EXPECT_NE(std::string::npos, exported.find("  url: \"https://web.example/kv\"\n"));
+    EXPECT_NE(std::string::npos, exported.find("    url: \"https://web.example/kv/129/\"\n"));
     EXPECT_NE(std::string::npos, exported.find("- {number: 33, name: \"HTTP/HTTPs\"}"));
     SProgramRun again = Apply(exported);
     EXPECT_EQ(0, again.exitCode) << again.err;
@@ -345,6 +347,11 @@ TEST_F(KvcfgWebAccess, ARefreshBelowTheEngineUpdateIsAWarningAndTheFileIsSaved)
     MakeDemoStore();
     std::string text = Export();
     text.replace(text.find("updateSeconds: 5"), 16, "updateSeconds: 90");
+    // The page addresses and folder paths are for people: a different one is only a warning.
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"url: \"<website>/15/\"", "url: \"<website>/16/\""},
+             {"folderPath: \"All checks\\\\Branch Berlin\"", "folderPath: \"Berlin\""}})
+        text.replace(text.find(from), from.size(), to);
     SProgramRun apply = Apply(text);
     EXPECT_EQ(0, apply.exitCode) << apply.err;
     const std::string hint =
@@ -356,6 +363,15 @@ TEST_F(KvcfgWebAccess, ARefreshBelowTheEngineUpdateIsAWarningAndTheFileIsSaved)
                   "webaccess.yaml:" + std::to_string(LineOf(text, "clientRefreshSeconds: 30")) +
                   ":27" + hint))
         << apply.err;
+    EXPECT_NE(std::string::npos,
+              apply.err.find(":" + std::to_string(LineOf(text, "url: \"<website>/16/\"")) +
+                             ":10: warning: the page's address is <website>/15/\n"))
+        << apply.err;
+    EXPECT_NE(std::string::npos,
+              apply.err.find(":" + std::to_string(LineOf(text, "folderPath: \"Berlin\"")) +
+                             ":17: warning: folder 15 is \"All checks\\Branch Berlin\" here\n"))
+        << apply.err;
+    EXPECT_EQ(0, CountOf(apply.err, ": error: "));
     EXPECT_EQ("changed: Web Access updateSeconds: 5 -> 90\n", apply.out);
     EXPECT_NE(std::string::npos, Export().find("updateSeconds: 90\n"));
 }

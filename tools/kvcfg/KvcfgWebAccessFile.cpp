@@ -78,13 +78,23 @@ void WriteFilter(YAML::Emitter& out, const CKvWebView20Filter& filter)
     out << YAML::EndMap;
 }
 
-void WriteWebView(YAML::Emitter& out, const CKvWebView20& webView, CFolderList& folders)
+// The page's address as the dialogs show it, from the settings' hosted URL.
+CVhcString& GetPageUrl(const CKvWebView20Settings& settings, LONG folderId, CVhcString& result)
+{
+    return MakeWebViewUrl(settings.URL.IsEmpty() ? KV_UNHOSTED_BASE_URL : settings.URL.GetText(),
+                          folderId, result);
+}
+
+void WriteWebView(YAML::Emitter& out, const CKvWebView20& webView,
+                  const CKvWebView20Settings& settings, CFolderList& folders)
 {
     out << YAML::BeginMap;
     WriteText(out, "name", webView.Name);
     out << YAML::Key << "folderId" << YAML::Value << webView.FolderId;
     const CFolderListItem* folder = folders.FindById(webView.FolderId);
     WriteText(out, "folderPath", folder ? folder->GetPath().GetText() : "");
+    CVhcString url;
+    WriteText(out, "url", GetPageUrl(settings, webView.FolderId, url));
     out << YAML::Key << "enabled" << YAML::Value << (webView.Enabled != 0);
     out << YAML::Key << "showInIndex" << YAML::Value << (webView.ShowInIndex != 0);
     out << YAML::Key << "clientRefreshSeconds" << YAML::Value << webView.ClientRefreshSecs;
@@ -364,8 +374,8 @@ void ReadWebView(SReader& reader, const YAML::Node& node, int position, CFolderL
     reader.Remember(position, -1, "", node);
     auto webView = std::make_unique<CKvWebView20>();
     if (ReadMap(reader, node, "a Web View",
-                {"name", "folderId", "folderPath", "enabled", "showInIndex", "clientRefreshSeconds",
-                 "auxText1", "auxText2", "filters"},
+                {"name", "folderId", "folderPath", "url", "enabled", "showInIndex",
+                 "clientRefreshSeconds", "auxText1", "auxText2", "filters"},
                 {"name", "folderId", "enabled", "showInIndex", "clientRefreshSeconds", "filters"},
                 entries))
     {
@@ -377,7 +387,8 @@ void ReadWebView(SReader& reader, const YAML::Node& node, int position, CFolderL
         ReadNumber(reader, entries, "clientRefreshSeconds", webView->ClientRefreshSecs);
         ReadText(reader, entries, "auxText1", webView->AuxText1);
         ReadText(reader, entries, "auxText2", webView->AuxText2);
-        // The path is there for people; a different one says the ids are of another tree.
+        // The path and the address are there for people; a different path says the ids are of
+        // another tree, a different address that the page is elsewhere.
         CVhcString path;
         ReadText(reader, entries, "folderPath", path);
         const CFolderListItem* folder = folders.FindById(webView->FolderId);
@@ -386,6 +397,13 @@ void ReadWebView(SReader& reader, const YAML::Node& node, int position, CFolderL
                            "folder " + std::to_string(webView->FolderId) + " is \"" +
                                folder->GetPath().GetText() + "\" here",
                            1);
+        CVhcString url;
+        CVhcString pageUrl;
+        ReadText(reader, entries, "url", url);
+        if (entries.count("url") != 0 &&
+            !GetPageUrl(settings, webView->FolderId, pageUrl).Equals(url))
+            reader.Problem(entries["url"],
+                           "the page's address is " + std::string(pageUrl.GetText()), 1);
         auto filters = entries.find("filters");
         if (filters != entries.end() && !filters->second.IsSequence())
             reader.Problem(filters->second, "filters must be a list of filters");
@@ -447,7 +465,7 @@ std::string CKvcfgWebAccessFile::Write(const CKvWebView20Settings& settings, CFo
         out << YAML::Flow;
     out << YAML::BeginSeq;
     for (CVhcBase* item = webViews.GetFirst(); item; item = webViews.GetNext())
-        WriteWebView(out, static_cast<const CKvWebView20&>(*item), folders);
+        WriteWebView(out, static_cast<const CKvWebView20&>(*item), settings, folders);
     out << YAML::EndSeq << YAML::EndMap;
     return std::string(out.c_str()) + "\n";
 }
