@@ -18,6 +18,7 @@
 #include "webaccess/IWebAccessHost.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace
@@ -513,6 +514,14 @@ void CDlgWebViews::OnOK()
     {
         ShowMessageBox(FormatError(code, message), MB_OK | MB_ICONSTOP);
         return;
+    }
+    // The save stands; who changed what must still not go missing unnoticed.
+    if (const int error = m_cfg->GetAuditError())
+    {
+        CVhcString path;
+        message.Format("The changes are saved, but the audit trail %s could not be written: %s.",
+                       m_cfg->GetAuditLogPath(path).GetText(), std::strerror(error));
+        ShowMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
     EndDialog(IDOK);
 }

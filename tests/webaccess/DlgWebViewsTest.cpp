@@ -896,6 +896,25 @@ TEST_F(DlgWebViewsTest, CloseWritesOneAuditLinePerChange)
               }));
 }
 
+TEST_F(DlgWebViewsTest, AnAuditTrailThatCannotBeWrittenIsShownAfterTheSave)
+{
+    // A file where the audit trail's folder belongs.
+    std::ofstream(m_store.GetDataFolder() + "/Logs") << "in the way";
+    CUiMessageBoxScript boxes;
+    boxes.Expect("The changes are saved, but the audit trail " + m_store.GetDataFolder() +
+                     "\\Logs\\webaccess-audit.log could not be written: Not a directory.",
+                 MB_OK | MB_ICONEXCLAMATION, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.SetText(IDC_REFRESH_SECS, "45");
+            dialog.Click(IDOK);
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    EXPECT_EQ(ReadSlot10(),
+              "Enabled:=1;;RefreshSecs:=45;;URL:=http://srv:8080/;;DefHtmlFile:=start.html");
+}
+
 TEST_F(DlgWebViewsTest, AFailedSaveIsShownAndTheDialogStaysOpen)
 {
     CVhcString message;
