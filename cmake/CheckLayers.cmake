@@ -15,7 +15,8 @@ set(allowed_app ${allowed_webaccess} app)
 set(allowed_components/vhkvcfg platform components/vhkvcfg store/KvCfgInterfaces.h)
 set(allowed_components/vhkvsecure platform components/vhkvsecure)
 set(allowed_components/vhiiscontrol platform components/vhiiscontrol)
-set(allowed_tools/kvcfg platform components/vhkvcfg tools/kvcfg)
+# kvcfg's Web Access commands go through the program's store code, checks and catalogues.
+set(allowed_tools/kvcfg ${allowed_model} components/vhkvcfg tools/kvcfg)
 set(allowed_tools/demoviews ${allowed_app} tools/kvcfg tools/demoviews)
 set(folders platform platform/ui resources common store model iis webaccess app
     components/vhkvcfg components/vhkvsecure components/vhiiscontrol tools/kvcfg tools/demoviews)

@@ -10,6 +10,8 @@ set(VH_TEST_ENV
   VH_BUILD_DIR=${CMAKE_BINARY_DIR}
   VH_BIN_DIR=${VH_BIN_DIR}
   VH_SOURCE_DIR=${VH_ROOT}
+  # The audit trail's system log lines of the tests go to no daemon unless a test listens.
+  VH_SYSLOG_SOCKET=${CMAKE_BINARY_DIR}/test-home/syslog.socket
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
   LSAN_OPTIONS=suppressions=${VH_ROOT}/cmake/lsan.supp:print_suppressions=0
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)

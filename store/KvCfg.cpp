@@ -9,6 +9,7 @@
 #include "store/KvCfgStoreFactory.h"
 #include "store/KvIPC.h"
 #include "store/KvMetaSettings.h"
+#include "store/KvWebView20Settings.h"
 
 namespace
 {

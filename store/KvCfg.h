@@ -64,8 +64,14 @@ public:
     LONG LoadWebViews(CKvWebView20Settings& record);
     // Writes the Web Views into records 0, 1, ..., empties the rest, and the slots with the Web
     // Access slot, in one bracket: all of it is stored, or (on any failure) none of it. Notifies
-    // the engine when stored.
+    // the engine when stored, and then appends what changed since this connection last loaded
+    // or saved the Web Access to the audit trail (a save without a load before it is not
+    // compared, so it records nothing).
     LONG SaveWebViews(const CKvWebView20Settings& record);
+    // The audit trail of the Web Access: "<data folder>\Logs\webaccess-audit.log".
+    CVhcString& GetAuditLogPath(CVhcString& result) const;
+    // The errno of the last save's audit trail write; 0 when it was written (or had nothing).
+    int GetAuditError() const { return m_AuditError; }
 
     // Converts a text handed out by the component into the program's text and frees it.
     static CVhcString& TakeStoreText(BSTR& text, CVhcString& result);
@@ -109,9 +115,14 @@ private:
     LONG GetWebViewRecords(const CKvWebView20Settings& record, std::vector<CComVariant>& records);
     LONG WriteWebViewRecords(const CKvWebView20Settings& record, std::vector<CComVariant>& records);
     LONG ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& listEnds);
+    // Keeps what the store now holds, and records the changes against what it held before.
+    void RememberWebAccess(const CKvWebView20Settings& record, int audit);
 
     CVhcString m_ServerName;
     CVhcString m_DataFolder;
     CComPtr<IKvCfgStore> m_Store;
     std::unique_ptr<CKvIPC> m_Ipc;
+    // The Web Access as last loaded or saved through this connection.
+    std::unique_ptr<CKvWebView20Settings> m_WebAccess;
+    int m_AuditError = 0;
 };

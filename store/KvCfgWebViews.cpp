@@ -3,10 +3,13 @@
 
 #include "store/KvCfg.h"
 
+#include "common/SysHelpers.h"
+#include "platform/AuditLog.h"
 #include "platform/ComBstr.h"
 #include "platform/ComVariant.h"
 #include "store/KvAdvancedSettings.h"
 #include "store/KvIPC.h"
+#include "store/KvWebAccessChanges.h"
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Filter.h"
 #include "store/KvWebView20FilterText.h"
@@ -100,7 +103,37 @@ LONG CKvCfg::LoadWebViews(CKvWebView20Settings& record)
     for (LONG number = 0; code == 0 && !listEnds && number < KV_WEB_VIEW_RECORDS; ++number)
         code = ReadWebViewRecord(number, record, listEnds);
     DisconnectStore();
+    if (code == 0)
+        RememberWebAccess(record, 0);
     return code;
+}
+
+void CKvCfg::RememberWebAccess(const CKvWebView20Settings& record, int audit)
+{
+    m_AuditError = 0;
+    if (audit && m_WebAccess)
+    {
+        CVhcString path;
+        CVhcString program;
+        CAuditLog log(GetAuditLogPath(path).GetText(), GetProgramFileName(program).GetText());
+        m_AuditError = log.Append(CKvWebAccessChanges::Describe(*m_WebAccess, record));
+        if (m_AuditError != 0)
+            Trace(1, "audit trail %s not written: errno %d", path.GetText(), m_AuditError);
+    }
+    if (!m_WebAccess)
+        m_WebAccess = std::make_unique<CKvWebView20Settings>();
+    m_WebAccess->Enabled = record.Enabled;
+    m_WebAccess->RefreshSecs = record.RefreshSecs;
+    m_WebAccess->URL = record.URL;
+    m_WebAccess->DefHtmlFile = record.DefHtmlFile;
+    m_WebAccess->WebViews.RemoveAll();
+    m_WebAccess->WebViews.CopyFrom(record.WebViews);
+}
+
+CVhcString& CKvCfg::GetAuditLogPath(CVhcString& result) const
+{
+    result = m_DataFolder;
+    return result.EnsureTrailingBackslash().Append("Logs\\webaccess-audit.log");
 }
 
 LONG CKvCfg::ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& listEnds)
@@ -158,7 +191,19 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
         settings.WebAccessDefHtmlFile.Assign(record.DefHtmlFile);
         code = WriteSlots(settings, 1);
     }
-    return FinishWrites(code);
+    code = FinishWrites(code);
+    if (code == 0)
+    {
+        // What the engine now reads: the refresh as the slot holds it.
+        CKvWebView20Settings stored;
+        stored.Enabled = record.Enabled;
+        stored.RefreshSecs = AtLeastMinimumRefresh(record.RefreshSecs);
+        stored.URL = record.URL;
+        stored.DefHtmlFile = record.DefHtmlFile;
+        stored.WebViews.CopyFrom(record.WebViews);
+        RememberWebAccess(stored, 1);
+    }
+    return code;
 }
 
 LONG CKvCfg::GetWebViewRecords(const CKvWebView20Settings& record,

@@ -6,3 +6,11 @@ CKvWebView20Settings::CKvWebView20Settings()
 }
 
 CKvWebView20Settings::~CKvWebView20Settings() = default;
+
+CVhcString& MakeWebViewUrl(const char* baseUrl, LONG folderId, CVhcString& result)
+{
+    CVhcString url(baseUrl);
+    url.Trim().EnsureTrailingSlash().Append(
+        CVhcString().Format("%ld", static_cast<long>(folderId)));
+    return result = url.EnsureTrailingSlash();
+}

@@ -8,6 +8,12 @@
 // The shortest refresh, in seconds, of the engine's web data and of a Web View's pages.
 constexpr LONG KV_MIN_REFRESH_SECS = 5;
 
+// What stands for the web site's address while Web Access is not hosted.
+constexpr const char* KV_UNHOSTED_BASE_URL = "<website>";
+
+// The address of a Web View's page: the base URL trimmed, a slash, the folder id and a slash.
+CVhcString& MakeWebViewUrl(const char* baseUrl, LONG folderId, CVhcString& result);
+
 class CKvWebView20Settings : public CVhcBase
 {
 public:

@@ -2,9 +2,9 @@
 
 #include "common/ProductLocations.h"
 #include "common/VhcDataExchange.h"
+#include "model/KvWebAccessRules.h"
 #include "platform/ui/UiMessageBox.h"
 #include "resources/resource.h"
-#include "store/KvWebView20FilterText.h"
 #include "webaccess/DlgSelectCheckTypesEx.h"
 #include "webaccess/DlgSelectResults.h"
 #include "webaccess/IWebAccessHost.h"
@@ -15,11 +15,6 @@ namespace
 constexpr LONG kNamesAtStart = 3;
 constexpr LONG kNamesAfterSelection = 4;
 } // namespace
-
-int IsValidFilterName(const char* name)
-{
-    return IsValidFileName(name) && CanCarryFilterName(name);
-}
 
 CDlgFilterProps::CDlgFilterProps(CUiDialog* parent, const char* webViewName, LONG folderId,
                                  const CKvWebView20Filter& filter)
@@ -84,7 +79,7 @@ void CDlgFilterProps::OnOK()
         return;
     CVhcString name(m_filterName);
     name.Trim();
-    if (!IsValidFilterName(name))
+    if (!CKvWebAccessRules::IsValidFilterName(name))
     {
         CVhcString message;
         ShowMessageBox(message.Format("Invalid Filter Name: '%s'.", name.GetText()),

@@ -36,7 +36,3 @@ private:
     CVhcString m_filterName;
     CVhcHyperLink m_helpWebAccess;
 };
-
-// 1 when a filter may have this name (already trimmed): a valid file name that the stored
-// filter text can hold ("##" separates a filter's fields and "||" the filters).
-int IsValidFilterName(const char* name);

@@ -3,6 +3,7 @@
 #include "common/ProductLocations.h"
 #include "common/VhcDataExchange.h"
 #include "model/FolderListItem.h"
+#include "model/KvWebAccessRules.h"
 #include "platform/ui/UiComboBox.h"
 #include "platform/ui/UiListView.h"
 #include "platform/ui/UiMessageBox.h"
@@ -45,8 +46,9 @@ std::unique_ptr<CKvWebView20Filter> MakeFilter(LONG index, const char* name)
 
 CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* tree,
                                    const CKvWebView20& webView, int isNew, const char* baseUrl,
-                                   const CVhcListNum& usedFolders)
-    : CUiDialog(IDD_WEBVIEW_PROPS, parent), m_tree(tree), m_isNew(isNew), m_baseUrl(baseUrl)
+                                   const CVhcListNum& usedFolders, LONG engineRefreshSecs)
+    : CUiDialog(IDD_WEBVIEW_PROPS, parent), m_tree(tree), m_isNew(isNew),
+      m_engineRefreshSecs(engineRefreshSecs), m_baseUrl(baseUrl)
 {
     m_webView.CopyFrom(webView);
     m_usedFolders.CopyFrom(usedFolders);
@@ -55,6 +57,7 @@ CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* 
     OnCommand(IDC_WEBVIEW_URL, [this] { OnApplyChosenFolder(); });
     // Updating the control states reads the controls first.
     OnCommand(IDC_WEBVIEW_ENABLED, [this] { UpdateControls(); });
+    OnEditChange(IDC_CLIENT_REFRESH, [this] { UpdateRefreshHint(); });
     OnRowChanged(IDC_FILTER_LIST, [this] { UpdateControls(); });
     OnCommand(IDC_ADD_FILTER, [this] { OnAddFilter(); });
     OnCommand(IDC_CONFIGURE_FILTER, [this] { OnConfigureFilter(); });
@@ -102,6 +105,7 @@ BOOL CDlgWebViewProps::OnInitDialog()
             std::make_unique<CKvWebView20Filter>(static_cast<const CKvWebView20Filter&>(*item)));
     BuildUrl();
     DrawFilterRows(0);
+    UpdateRefreshHint();
     return TRUE;
 }
 
@@ -180,9 +184,7 @@ void CDlgWebViewProps::OnFolderChosen()
     }
     if (m_usedFolders.Contains(folder->GetId()))
     {
-        ShowMessageBox(
-            "This Folder is already used in another web view. A Folder can only be used once.",
-            kRefusal);
+        ShowMessageBox(KV_FOLDER_USED_TEXT, kRefusal);
         RestoreFolderText(previousText);
         return;
     }
@@ -271,13 +273,7 @@ void CDlgWebViewProps::BuildUrl()
     UpdateData(TRUE);
     m_url = "";
     if (m_webView.FolderId != 0)
-    {
-        CVhcString folderId;
-        folderId.Format("%ld", static_cast<long>(m_webView.FolderId));
-        m_url = m_baseUrl;
-        m_url.Trim().EnsureTrailingSlash().Append(folderId);
-        m_url.Trim().EnsureTrailingSlash();
-    }
+        MakeWebViewUrl(m_baseUrl, m_webView.FolderId, m_url);
     UpdateData(FALSE);
 }
 
@@ -449,12 +445,27 @@ void CDlgWebViewProps::UpdateControls()
     UpdateData(FALSE);
 }
 
+void CDlgWebViewProps::UpdateRefreshHint()
+{
+    // The field as typed, without the refusal that reading it for OK would show.
+    CVhcString typed(GetItemText(IDC_CLIENT_REFRESH).c_str());
+    typed.Trim();
+    CVhcString hint;
+    const bool number = !typed.IsEmpty() && typed.GetLength() <= 9 &&
+                        std::all_of(typed.GetText(), typed.GetText() + typed.GetLength(),
+                                    [](char c) { return c >= '0' && c <= '9'; });
+    const LONG kept = number ? std::max(ParseDecimal(typed), KV_MIN_REFRESH_SECS) : 0;
+    const int shown =
+        number && CKvWebAccessRules::FormatRefreshHint(kept, m_engineRefreshSecs, hint);
+    SetItemText(IDC_REFRESH_HINT, hint);
+    ShowItem(IDC_REFRESH_HINT, shown);
+}
+
 void CDlgWebViewProps::OnOK()
 {
     if (!UpdateData(TRUE) || !TakeTypedFolder())
         return;
-    CVhcString trimmedName(m_name);
-    if (trimmedName.Trim().IsEmpty())
+    if (!CKvWebAccessRules::HasWebViewName(m_name))
     {
         ShowMessageBox(GetResourceString(IDS_REQUIRED_NAME), kRefusal);
         return;
@@ -467,7 +478,7 @@ void CDlgWebViewProps::OnOK()
     }
     if (FilterList().GetItemCount() == 0)
     {
-        ShowMessageBox("You must define at least one Filter.", kRefusal);
+        ShowMessageBox(KV_NO_FILTER_TEXT, kRefusal);
         return;
     }
     m_webView.FolderId = folder->GetId();

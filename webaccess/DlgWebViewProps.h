@@ -2,12 +2,15 @@
 // The Web View dialog: the folder of a new Web View, its name, enabled and index flags, the
 // client browser refresh interval and its ordered filters. It edits its own copy of the Web View.
 //
-//   CDlgWebViewProps dialog(this, cfg, tree, webView, isNew, baseUrl, usedFolders);
+//   CDlgWebViewProps dialog(this, cfg, tree, webView, isNew, baseUrl, usedFolders,
+//                           engineRefreshSecs);
 //   if (dialog.DoModal() == IDOK)
 //       webView.CopyFrom(dialog.GetWebView());
 //
 // isNew is 1 for Add View (the folder can be chosen) and 0 for Configure View; baseUrl is the
-// hosted URL or "<website>"; usedFolders holds the folder ids of the other Web Views.
+// hosted URL or "<website>"; usedFolders holds the folder ids of the other Web Views;
+// engineRefreshSecs is how often the engine updates the web data: a client refresh below it
+// shows a hint under the refresh field (which never stops OK).
 
 #include "common/VhcHyperLink.h"
 #include "common/VhcListNum.h"
@@ -31,7 +34,8 @@ public:
     // The Web View and the used folders are copied; the tree must outlive the dialog; the
     // connection is not used.
     CDlgWebViewProps(CUiDialog* parent, CKvCfg* cfg, CKvNode* tree, const CKvWebView20& webView,
-                     int isNew, const char* baseUrl, const CVhcListNum& usedFolders);
+                     int isNew, const char* baseUrl, const CVhcListNum& usedFolders,
+                     LONG engineRefreshSecs);
     ~CDlgWebViewProps() override;
 
     // The edited Web View; valid after DoModal answered IDOK.
@@ -76,10 +80,13 @@ private:
 
     // Reads the controls, enables what the states allow, shows the fields.
     void UpdateControls();
+    // Shows the hint when the refresh that OK would keep is below the engine's update.
+    void UpdateRefreshHint();
     CUiListView& FilterList();
 
     CKvNode* m_tree;
     int m_isNew;
+    LONG m_engineRefreshSecs;
     CVhcListNum m_usedFolders;
     CVhcString m_baseUrl;
     CFolderList m_folders;

@@ -18,12 +18,12 @@
 #include "webaccess/IWebAccessHost.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace
 {
 constexpr const char* kNotHosted = "<HOST THE ABOVE FOLDER ON IIS FIRST>";
-constexpr const char* kNoHostingBase = "<website>";
 constexpr const char* kDefaultPage = "index.html";
 constexpr const char* kNewHostingUrl = "https://";
 constexpr LONG kRootFolderId = 1;
@@ -248,7 +248,7 @@ CVhcString& CDlgWebViews::GetBaseUrl(CVhcString& result) const
     result = m_hostedAs;
     result.Trim();
     if (result.Equals(kNotHosted))
-        result = kNoHostingBase;
+        result = KV_UNHOSTED_BASE_URL;
     return result.EnsureTrailingSlash();
 }
 
@@ -281,8 +281,8 @@ void CDlgWebViews::DrawRow(int row)
         text.Format("%ld", static_cast<long>(webView->FolderId));
     list.SetItemText(row, kColumnFolder, text);
     list.SetItemText(row, kColumnName, webView->Name);
-    GetBaseUrl(text).Append(CVhcString().Format("%ld/", static_cast<long>(webView->FolderId)));
-    list.SetItemText(row, kColumnUrl, text);
+    CVhcString baseUrl;
+    list.SetItemText(row, kColumnUrl, MakeWebViewUrl(GetBaseUrl(baseUrl), webView->FolderId, text));
     list.SetItemText(row, kColumnFilters, FormatFilterCount(webView->Filters.GetCount(), text));
 }
 
@@ -509,6 +509,14 @@ void CDlgWebViews::OnOK()
         ShowMessageBox(FormatError(code, message), MB_OK | MB_ICONSTOP);
         return;
     }
+    // The save stands; who changed what must still not go missing unnoticed.
+    if (const int error = m_cfg->GetAuditError())
+    {
+        CVhcString path;
+        message.Format("The changes are saved, but the audit trail %s could not be written: %s.",
+                       m_cfg->GetAuditLogPath(path).GetText(), std::strerror(error));
+        ShowMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    }
     EndDialog(IDOK);
 }
 
@@ -517,8 +525,11 @@ int CDlgWebViews::EditWebView(CKvWebView20& webView, int isNew)
     CVhcListNum usedFolders;
     CollectUsedFolders(isNew ? 0 : webView.FolderId, usedFolders);
     CVhcString baseUrl;
+    // The engine's update as typed so far; the save keeps at least the minimum.
+    const LONG engineRefreshSecs =
+        std::max(ParseDecimal(GetItemText(IDC_REFRESH_SECS).c_str()), KV_MIN_REFRESH_SECS);
     CDlgWebViewProps dialog(this, m_cfg.get(), m_tree, webView, isNew, GetBaseUrl(baseUrl),
-                            usedFolders);
+                            usedFolders, engineRefreshSecs);
     if (dialog.DoModal() != IDOK)
         return 0;
     webView.CopyFrom(dialog.GetWebView());

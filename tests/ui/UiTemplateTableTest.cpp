@@ -112,25 +112,26 @@ none | static | "seconds" | 193, 111, 28, 8
 none | static | "Specifies how frequent Web View data is refreshed by the Client Device. " | 44, 123, 228, 8
 none | static | "For help, " | 275, 123, 28, 8
 1049 | static shown as a hyperlink | "click here." | 305, 123, 34, 8
-none | static | "Filters" | 7, 138, 19, 8
-none | horizontal line |  | 34, 142, 440, 1
-none | icon | icon resource 167 | 16, 154, 20, 20
-none | static | "A Filter allows you to show only specific results, checks, or check types. When you open the Web View in your Browser, you can select the Filters from a drop down box." | 44, 155, 362, 16
-1059 | list view: report style, selection always shown, several rows selectable, headers not clickable | filter list | 44, 176, 429, 66
-1008 | button | "&Add Filter.." | 44, 245, 70, 13
-1009 | button | "&Remove Filter(s)..." | 120, 245, 70, 13
-1010 | button | "&Configure Filter..." | 196, 245, 70, 13
-1011 | button | "Move &Up" | 367, 245, 50, 13
-1012 | button | "Move &Down" | 423, 245, 50, 13
-none | group box |  | 7, 274, 466, 35
-138 | icon | icon resource 164 | 9, 280, 20, 20
-none | static | "A Web View is a Varnholt Web Access Page representing one single Folder." | 32, 284, 253, 8
-none | static | "For help, " | 288, 284, 28, 8
-1046 | static shown as a hyperlink | "click here." | 318, 284, 34, 8
-none | static | "To learn more about Varnholt Kestravue Web Access," | 31, 295, 206, 8
-1045 | static shown as a hyperlink | "click here." | 238, 295, 34, 8
-1 | default button | "OK" | 364, 317, 50, 14
-2 | button | "Cancel" | 423, 317, 50, 14
+1066 | static | refresh hint | 44, 134, 429, 8
+none | static | "Filters" | 7, 148, 19, 8
+none | horizontal line |  | 34, 152, 440, 1
+none | icon | icon resource 167 | 16, 164, 20, 20
+none | static | "A Filter allows you to show only specific results, checks, or check types. When you open the Web View in your Browser, you can select the Filters from a drop down box." | 44, 165, 362, 16
+1059 | list view: report style, selection always shown, several rows selectable, headers not clickable | filter list | 44, 186, 429, 66
+1008 | button | "&Add Filter.." | 44, 255, 70, 13
+1009 | button | "&Remove Filter(s)..." | 120, 255, 70, 13
+1010 | button | "&Configure Filter..." | 196, 255, 70, 13
+1011 | button | "Move &Up" | 367, 255, 50, 13
+1012 | button | "Move &Down" | 423, 255, 50, 13
+none | group box |  | 7, 284, 466, 35
+138 | icon | icon resource 164 | 9, 290, 20, 20
+none | static | "A Web View is a Varnholt Web Access Page representing one single Folder." | 32, 294, 253, 8
+none | static | "For help, " | 288, 294, 28, 8
+1046 | static shown as a hyperlink | "click here." | 318, 294, 34, 8
+none | static | "To learn more about Varnholt Kestravue Web Access," | 31, 305, 206, 8
+1045 | static shown as a hyperlink | "click here." | 238, 305, 34, 8
+1 | default button | "OK" | 364, 327, 50, 14
+2 | button | "Cancel" | 423, 327, 50, 14
 )"},
     {151, R"(
 8000 | radio button | "&All Results" | 7, 7, 71, 10
@@ -183,7 +184,7 @@ struct DialogCase
 const DialogCase kDialogCases[] = {
     {IDD_WEBVIEWS, "Varnholt Web Access Configuration Tool", 504, 359},
     {IDD_PUBLISH, "Host Varnholt Kestravue Web Access on IIS", 426, 305},
-    {IDD_WEBVIEW_PROPS, "Varnholt Kestravue Web View Properties", 480, 338},
+    {IDD_WEBVIEW_PROPS, "Varnholt Kestravue Web View Properties", 480, 348},
     {IDD_SELECT_RESULTS, "Select Result(s)", 224, 199},
     {IDD_SELECT_CHECKTYPES, "Select Check Types", 258, 218},
     {IDD_FILTER_PROPS, "Filter Properties", 424, 191},

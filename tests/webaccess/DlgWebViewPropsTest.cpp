@@ -4,6 +4,7 @@
 
 #include "store/KvWebView20.h"
 #include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
 #include "webaccess/DlgWebViewProps.h"
 
 namespace
@@ -93,12 +94,14 @@ class WebViewDialogTest : public DialogTest
 {
 protected:
     // Runs the dialog on webView; on OK the result is copied back as the main dialog does.
-    int Run(CKvWebView20& webView, int isNew, const char* baseUrl, const std::vector<LONG>& used)
+    int Run(CKvWebView20& webView, int isNew, const char* baseUrl, const std::vector<LONG>& used,
+            LONG engineRefreshSecs = KV_MIN_REFRESH_SECS)
     {
         CVhcListNum usedFolders;
         for (LONG id : used)
             usedFolders.Add(id, 0);
-        CDlgWebViewProps dialog(nullptr, nullptr, GetTree(), webView, isNew, baseUrl, usedFolders);
+        CDlgWebViewProps dialog(nullptr, nullptr, GetTree(), webView, isNew, baseUrl, usedFolders,
+                                engineRefreshSecs);
         const int result = dialog.DoModal();
         if (result == IDOK)
             webView.CopyFrom(dialog.GetWebView());
@@ -662,6 +665,60 @@ TEST_F(WebViewDialogTest, HelpLinksOpenTheManualAtTheirAnchors)
                   EXPECT_NE(HelpPath("#Web_Access").find("kestravue"), std::string::npos);
                   for (int id : {IDC_HELP_WEBACCESS, IDC_HELP_WEBVIEWS, IDC_HELP_CLIENT_REFRESH})
                       EXPECT_TRUE(running.HasLinkCursor(id)) << id;
+                  running.PressEscape();
+              });
+    EXPECT_EQ(Run(webView, 0, kWebsite, {}), IDCANCEL);
+}
+
+// The hint under the refresh field comes and goes as the refresh crosses the engine's update
+// (60 seconds here), counting a refresh below the minimum as the minimum that OK keeps; it never
+// stops OK.
+TEST_F(WebViewDialogTest, TheRefreshHintFollowsTheValueAcrossTheEnginesUpdate)
+{
+    CKvWebView20 webView;
+    MakeServersWebView(webView);
+    webView.ClientRefreshSecs = 30;
+    const std::string hint =
+        "Browsers will reload more often than the data changes (every 60 seconds).";
+    CDialogScript script;
+    script.On(IDD_WEBVIEW_PROPS,
+              [&](CUiDrivenDialog& running)
+              {
+                  EXPECT_TRUE(running.IsVisible(IDC_REFRESH_HINT)) << "30 at the start";
+                  EXPECT_EQ(running.GetText(IDC_REFRESH_HINT), hint);
+                  const struct
+                  {
+                      const char* typed;
+                      bool shown;
+                  } steps[] = {{"60", false}, {"59", true},  {" 61 ", false}, {"3", true},
+                               {"", false},   {"6x", false}, {"600", false},  {"45", true}};
+                  for (const auto& step : steps)
+                  {
+                      running.SetText(IDC_CLIENT_REFRESH, step.typed);
+                      EXPECT_EQ(running.IsVisible(IDC_REFRESH_HINT), step.shown ? TRUE : FALSE)
+                          << "'" << step.typed << "'";
+                      EXPECT_EQ(running.GetText(IDC_REFRESH_HINT), step.shown ? hint : "")
+                          << step.typed;
+                  }
+                  running.Click(IDOK);
+              });
+    ASSERT_EQ(Run(webView, 0, kWebsite, {}, 60), IDOK);
+    EXPECT_EQ(webView.ClientRefreshSecs, 45);
+}
+
+TEST_F(WebViewDialogTest, NoRefreshHintWhenTheEngineUpdatesAtTheMinimum)
+{
+    CKvWebView20 webView;
+    MakeServersWebView(webView);
+    CDialogScript script;
+    script.On(IDD_WEBVIEW_PROPS,
+              [](CUiDrivenDialog& running)
+              {
+                  for (const char* typed : {"10", "5", "1"})
+                  {
+                      running.SetText(IDC_CLIENT_REFRESH, typed);
+                      EXPECT_FALSE(running.IsVisible(IDC_REFRESH_HINT)) << typed;
+                  }
                   running.PressEscape();
               });
     EXPECT_EQ(Run(webView, 0, kWebsite, {}), IDCANCEL);

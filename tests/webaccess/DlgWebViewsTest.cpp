@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -838,6 +839,86 @@ TEST_F(DlgWebViewsTest, ADamagedNodesTableFailsTheStartAndCloseWritesNothing)
     EXPECT_EQ(after.slot10, before.slot10);
 }
 
+// Close writes one audit line per change, each with time, account, host and program.
+TEST_F(DlgWebViewsTest, CloseWritesOneAuditLinePerChange)
+{
+    CUiMessageBoxScript boxes;
+    boxes.Expect("Are you sure you want to remove this Web View?", MB_YESNO | MB_ICONQUESTION,
+                 IDYES);
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            if (dialog.GetTemplateId() == IDD_WEBVIEW_PROPS && dialog.IsEnabled(IDC_FOLDER_COMBO))
+            {
+                dialog.ChooseComboItem(IDC_FOLDER_COMBO, "[6] Root\\Web\\Shop");
+                dialog.Click(IDOK);
+                return;
+            }
+            if (dialog.GetTemplateId() == IDD_WEBVIEW_PROPS)
+            {
+                EXPECT_TRUE(dialog.IsVisible(IDC_REFRESH_HINT)) << "10 against the engine's 30";
+                EXPECT_EQ(dialog.GetText(IDC_REFRESH_HINT),
+                          "Browsers will reload more often than the data changes (every 30 "
+                          "seconds).");
+                dialog.SetText(IDC_WEBVIEW_NAME, "Shop and web");
+                dialog.Click(IDOK);
+                return;
+            }
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {2});
+            dialog.Click(IDC_REMOVE_VIEWS);
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {2});
+            dialog.Click(IDC_MOVE_UP);
+            dialog.SelectRows(IDC_WEBVIEW_LIST, {2});
+            dialog.Click(IDC_CONFIGURE_VIEW);
+            dialog.Click(IDC_ADD_VIEW);
+            dialog.SetText(IDC_REFRESH_SECS, "45");
+            EXPECT_EQ(RowNames(dialog), (std::vector<std::string>{"Servers view", "Mail view",
+                                                                  "Shop and web", "Shop View"}));
+            dialog.Click(IDOK);
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+
+    std::ifstream log(m_store.GetDataFolder() + "/Logs/webaccess-audit.log");
+    std::vector<std::string> changes;
+    const std::regex prefix("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z [^ @]+@[^ ]+ "
+                            "webaccess_tests: ");
+    for (std::string line; std::getline(log, line);)
+    {
+        std::smatch found;
+        EXPECT_TRUE(std::regex_search(line, found, prefix)) << line;
+        changes.push_back(found.suffix());
+    }
+    EXPECT_EQ(changes,
+              (std::vector<std::string>{
+                  "Web Access updateSeconds: 30 -> 45",
+                  "Web View of folder 99 \"Orphan view\" removed from position 3",
+                  "Web View of folder 6 \"Shop View\" added at position 4",
+                  "Web View of folder 5 \"Mail view\" moved from position 4 to 2",
+                  "Web View of folder 4 \"Shop and web\" name: \"Web view\" -> \"Shop and web\"",
+              }));
+}
+
+TEST_F(DlgWebViewsTest, AnAuditTrailThatCannotBeWrittenIsShownAfterTheSave)
+{
+    // A file where the audit trail's folder belongs.
+    std::ofstream(m_store.GetDataFolder() + "/Logs") << "in the way";
+    CUiMessageBoxScript boxes;
+    boxes.Expect("The changes are saved, but the audit trail " + m_store.GetDataFolder() +
+                     "\\Logs\\webaccess-audit.log could not be written: Not a directory.",
+                 MB_OK | MB_ICONEXCLAMATION, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            dialog.SetText(IDC_REFRESH_SECS, "45");
+            dialog.Click(IDOK);
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    EXPECT_EQ(ReadSlot10(),
+              "Enabled:=1;;RefreshSecs:=45;;URL:=http://srv:8080/;;DefHtmlFile:=start.html");
+}
+
 TEST_F(DlgWebViewsTest, AFailedSaveIsShownAndTheDialogStaysOpen)
 {
     CVhcString message;
@@ -860,5 +941,7 @@ TEST_F(DlgWebViewsTest, AFailedSaveIsShownAndTheDialogStaysOpen)
         });
     EXPECT_EQ(boxes.GetPendingCount(), 0);
     EXPECT_EQ(ReadSlot10(), kHostedSlot);
+    EXPECT_FALSE(std::filesystem::exists(m_store.GetDataFolder() + "/Logs/webaccess-audit.log"))
+        << "a failed save writes no audit line";
 }
 } // namespace

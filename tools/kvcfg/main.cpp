@@ -3,15 +3,18 @@
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvStoreLocation.h"
 #include "platform/DataFolderSetting.h"
+#include "platform/Paths.h"
 #include "platform/ProgramVersion.h"
 #include "platform/Registry.h"
 #include "tools/kvcfg/KvcfgImport.h"
 #include "tools/kvcfg/KvcfgLine.h"
+#include "tools/kvcfg/KvcfgWebAccess.h"
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -32,6 +35,9 @@ const char* const g_usage =
     "  list-webviews             print the 128 Web View records\n"
     "  dump-nodes                print every node with all its properties\n"
     "  show-meta                 print the meta record (configuration version first)\n"
+    "  export-webaccess [FILE]   write the Web Access settings and Web Views (YAML)\n"
+    "  apply-webaccess FILE [--dry-run]\n"
+    "                            check a Web Access file and save it as the program does\n"
     "  help, --help, -h          print this text\n"
     "  --version                 print the version of kvcfg\n"
     "Without --data-folder the store of the data folder that the registry names is used.\n"
@@ -287,6 +293,70 @@ int RunShowMeta(SKvcfgContext& context)
     return Finish(context, code);
 }
 
+// The program's connection finds the store through the registry, so these commands work only
+// on the data folder that the registry names.
+bool IsRegistryDataFolder(const SKvcfgContext& context)
+{
+    const std::string named = ReadDataFolderSetting();
+    auto mapped = [](const std::string& folder)
+    {
+        std::string path = MapPath(WithTrailingBackslash(folder));
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        return path;
+    };
+    if (!named.empty() && mapped(named) == mapped(context.dataFolder))
+        return true;
+    fprintf(stderr,
+            "kvcfg: the Web Access commands work on the data folder that the registry names "
+            "(%s), like the program; %s is another one\n",
+            named.empty() ? "none" : named.c_str(), context.dataFolder.c_str());
+    return false;
+}
+
+int RunExportWebAccess(SKvcfgContext& context)
+{
+    const std::vector<std::string>& args = context.arguments;
+    if (args.size() > 1)
+        return Usage("export-webaccess takes at most one file");
+    if (!IsRegistryDataFolder(context))
+        return KVCFG_EXIT_USAGE;
+    CKvcfgWebAccess webAccess;
+    if (webAccess.Load() != 0)
+        return KVCFG_EXIT_FAILED;
+    const std::string text = webAccess.Export();
+    if (args.empty())
+        return PrintText(text.c_str());
+    std::ofstream file(args[0], std::ios::binary | std::ios::trunc);
+    if (!(file << text) || !file.flush())
+    {
+        fprintf(stderr, "kvcfg: cannot write %s\n", args[0].c_str());
+        return KVCFG_EXIT_FAILED;
+    }
+    return 0;
+}
+
+int RunApplyWebAccess(SKvcfgContext& context)
+{
+    const std::vector<std::string>& args = context.arguments;
+    const bool dryRun = args.size() == 2 && args[1] == "--dry-run";
+    if (args.empty() || (args.size() == 2 && !dryRun) || args.size() > 2)
+        return Usage("apply-webaccess takes a file and, optionally, --dry-run");
+    if (!IsRegistryDataFolder(context))
+        return KVCFG_EXIT_USAGE;
+    std::ifstream file(args[0], std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file || file.bad())
+    {
+        fprintf(stderr, "kvcfg: cannot read %s (nothing written)\n", args[0].c_str());
+        return KVCFG_EXIT_FAILED;
+    }
+    CKvcfgWebAccess webAccess;
+    if (webAccess.Load() != 0)
+        return KVCFG_EXIT_FAILED;
+    return webAccess.Apply(args[0], text, dryRun);
+}
+
 struct SKvcfgCommand
 {
     const char* name;
@@ -303,6 +373,8 @@ const SKvcfgCommand g_commands[] = {
     {"list-webviews", RunListWebViews},
     {"dump-nodes", RunDumpNodes},
     {"show-meta", RunShowMeta},
+    {"export-webaccess", RunExportWebAccess},
+    {"apply-webaccess", RunApplyWebAccess},
 };
 } // namespace
 

@@ -1,0 +1,133 @@
+// What a save changes, as the audit trail and kvcfg's dry run tell it: which Web View was added,
+// removed, moved or edited, and texts that stay on one line and keep passwords out.
+#include "store/KvWebAccessChanges.h"
+
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Filter.h"
+#include "store/KvWebView20Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+struct SView
+{
+    LONG folder;
+    const char* name;
+    LONG refresh = 10;
+};
+
+void Fill(CKvWebView20Settings& settings, const std::vector<SView>& views)
+{
+    settings.Enabled = 1;
+    settings.RefreshSecs = 30;
+    for (const SView& view : views)
+    {
+        auto* webView = new CKvWebView20();
+        webView->FolderId = view.folder;
+        webView->Name = view.name;
+        webView->ClientRefreshSecs = view.refresh;
+        auto* filter = new CKvWebView20Filter();
+        filter->Name = "All";
+        webView->Filters.Add(filter, 1);
+        settings.WebViews.Add(webView, 1);
+    }
+}
+
+std::vector<std::string> Describe(const std::vector<SView>& before, const std::vector<SView>& after)
+{
+    CKvWebView20Settings old;
+    CKvWebView20Settings now;
+    Fill(old, before);
+    Fill(now, after);
+    return CKvWebAccessChanges::Describe(old, now);
+}
+} // namespace
+
+TEST(KvWebAccessChanges, NamesWhatWasAddedRemovedMovedAndEdited)
+{
+    const std::vector<SView> abcd = {{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}};
+    const struct
+    {
+        const char* what;
+        std::vector<SView> after;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"nothing", abcd, {}},
+        {"an add in front moves nobody",
+         {{9, "N"}, {1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}},
+         {"Web View of folder 9 \"N\" added at position 1"}},
+        {"a removal in front moves nobody",
+         {{2, "B"}, {3, "C"}, {4, "D"}},
+         {"Web View of folder 1 \"A\" removed from position 1"}},
+        {"one moved down past two",
+         {{2, "B"}, {3, "C"}, {1, "A"}, {4, "D"}},
+         {"Web View of folder 1 \"A\" moved from position 1 to 3"}},
+        {"one moved up past two",
+         {{1, "A"}, {4, "D"}, {2, "B"}, {3, "C"}},
+         {"Web View of folder 4 \"D\" moved from position 4 to 2"}},
+        {"a swap names one of the two",
+         {{2, "B"}, {1, "A"}, {3, "C"}, {4, "D"}},
+         {"Web View of folder 1 \"A\" moved from position 1 to 2"}},
+        {"a rename is the same Web View",
+         {{1, "A"}, {2, "Bee"}, {3, "C", 60}, {4, "D"}},
+         {"Web View of folder 2 \"Bee\" name: \"B\" -> \"Bee\"",
+          "Web View of folder 3 \"C\" clientRefreshSeconds: 10 -> 60"}},
+        {"another folder is another Web View",
+         {{1, "A"}, {5, "B"}, {3, "C"}, {4, "D"}},
+         {"Web View of folder 2 \"B\" removed from position 2",
+          "Web View of folder 5 \"B\" added at position 2"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Describe(abcd, c.after), c.lines) << c.what;
+}
+
+TEST(KvWebAccessChanges, TwoWebViewsOfOneFolderAreToldApartByName)
+{
+    EXPECT_EQ(
+        Describe({{2, "Office"}, {2, "Office problems"}}, {{2, "Office problems"}, {2, "Office"}}),
+        std::vector<std::string>{
+            "Web View of folder 2 \"Office problems\" moved from position 2 to 1"});
+    EXPECT_EQ(Describe({{2, "Office"}, {2, "Office problems"}}, {{2, "Office problems"}}),
+              std::vector<std::string>{"Web View of folder 2 \"Office\" removed from position 1"});
+}
+
+TEST(KvWebAccessChanges, SettingsAndFiltersReadOnOneLine)
+{
+    CKvWebView20Settings old;
+    CKvWebView20Settings now;
+    Fill(old, {{1, "A"}});
+    Fill(now, {{1, "A"}});
+    now.RefreshSecs = 60;
+    now.URL = "https://kv:pa55@web.example/\nx";
+    auto* webView = static_cast<CKvWebView20*>(now.WebViews.GetFirst());
+    auto* filter = static_cast<CKvWebView20Filter*>(webView->Filters.GetFirst());
+    filter->Results.Add(2, 0);
+    filter->Results.Add(3, 0);
+    EXPECT_EQ(CKvWebAccessChanges::Describe(old, now),
+              (std::vector<std::string>{
+                  "Web Access updateSeconds: 30 -> 60",
+                  "Web Access url: \"\" -> \"https://kv:***@web.example/\\x0Ax\"",
+                  "Web View of folder 1 \"A\" filters: \"All\" (check types all, results all) -> "
+                  "\"All\" (check types all, results 2,3)"}));
+}
+
+TEST(KvWebAccessChanges, OnlyThePasswordOfAUrlIsHidden)
+{
+    const struct
+    {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://web.example/kv/", "https://web.example/kv/"},
+        {"https://kv@web.example/", "https://kv@web.example/"},
+        {"https://kv:secret@web.example:8443/a", "https://kv:***@web.example:8443/a"},
+        {"https://web.example/a@b:c", "https://web.example/a@b:c"},
+        {"kv:secret@host", "kv:***@host"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CKvWebAccessChanges::HidePassword(c.url), c.shown) << c.url;
+}
