@@ -49,6 +49,8 @@
 
 namespace
 {
+// The engine update interval the dialog compares the client refresh with.
+constexpr LONG kEngineRefreshSeconds = 60;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxFolderDepth = 8;
@@ -516,7 +518,7 @@ void BM_FolderBox(benchmark::State& state)
         start = Clock::now();
         {
             CDlgWebViewProps dialog(nullptr, nullptr, root, webView, 1, "http://kv.example/web",
-                                    noUsedFolders);
+                                    noUsedFolders, kEngineRefreshSeconds);
             dialog.DoModal();
         }
         dialogSeconds += SecondsSince(start);
