@@ -1,5 +1,6 @@
 #include "components/vhiiscontrol/HiveTrust.h"
 
+#include "platform/PosixFiles.h"
 #include "platform/Registry.h"
 
 #include <cerrno>
@@ -9,14 +10,6 @@
 
 namespace
 {
-std::string ParentFolder(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Why root may not believe what is in the file or folder, or "" when it may.
 std::string Distrust(const struct stat& status, bool isFolder)
 {
@@ -55,7 +48,7 @@ int CheckFolders(const std::string& path, std::string& error)
     std::string folder = path;
     do
     {
-        folder = ParentFolder(folder);
+        folder = GetParentFolder(folder);
         std::string reason = DistrustFolder(folder);
         if (!reason.empty())
         {
