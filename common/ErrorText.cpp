@@ -171,6 +171,8 @@ constexpr Message kMessages[] = {
     {25210, "System Database File does not exist"},
     {25211, "ProgData directory consistency check failed"},
     {25212, "Configuration Database error: no more than 128 Web Views can be stored"},
+    {25213, "Another administrator saved the Web Access since it was loaded here; nothing of "
+            "this save was stored"},
 };
 
 static_assert(std::is_sorted(std::begin(kMessages), std::end(kMessages),

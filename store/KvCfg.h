@@ -21,6 +21,8 @@ class CKvWebView20Settings;
 
 // The only configuration version this tool reads and writes.
 constexpr LONG KV_CONFIG_VERSION = 861;
+// The component's answer to a save that another one overtook since this connection loaded.
+constexpr LONG KV_CODE_WEB_ACCESS_CHANGED = 25213;
 // Codes the connection raises itself (the others come from the component).
 constexpr LONG KV_CODE_INVALID_OLE_OBJECT = 25001;
 constexpr LONG KV_CODE_NOT_OPENED = 25005;
@@ -67,6 +69,8 @@ public:
     // the engine when stored, and then appends what changed since this connection last loaded
     // or saved the Web Access to the audit trail (a save without a load before it is not
     // compared, so it records nothing).
+    // 25213, and nothing written, when another connection saved the Web Access since this one
+    // last loaded or saved it; a save without a load before it takes the store as it finds it.
     LONG SaveWebViews(const CKvWebView20Settings& record);
     // The audit trail of the Web Access: "<data folder>\Logs\webaccess-audit.log".
     CVhcString& GetAuditLogPath(CVhcString& result) const;
@@ -115,8 +119,12 @@ private:
     LONG GetWebViewRecords(const CKvWebView20Settings& record, std::vector<CComVariant>& records);
     LONG WriteWebViewRecords(const CKvWebView20Settings& record, std::vector<CComVariant>& records);
     LONG ReadWebViewRecord(LONG number, CKvWebView20Settings& record, int& listEnds);
-    // Keeps what the store now holds, and records the changes against what it held before.
-    void RememberWebAccess(const CKvWebView20Settings& record, int audit);
+    // Keeps what the store now holds at the change count, and records the changes against
+    // what it held before.
+    void RememberWebAccess(const CKvWebView20Settings& record, LONGLONG change, int audit);
+    // Inside a bracket, before its first write: starts the writes and claims the next change
+    // count; 25213 when the store moved past the count this connection holds.
+    LONG ClaimWebAccess(LONGLONG& claimed);
 
     CVhcString m_ServerName;
     CVhcString m_DataFolder;
@@ -124,5 +132,7 @@ private:
     std::unique_ptr<CKvIPC> m_Ipc;
     // The Web Access as last loaded or saved through this connection.
     std::unique_ptr<CKvWebView20Settings> m_WebAccess;
+    // The store's change count of the Web Access that m_WebAccess was read or written at.
+    LONGLONG m_WebAccessChange = 0;
     int m_AuditError = 0;
 };

@@ -146,6 +146,13 @@ public:
     virtual HRESULT SetAdvancedSetting(LONG slot, BSTR text) = 0;              // 70
     virtual HRESULT GetWebViewRecord(LONG number, VARIANT* record) = 0;        // 71
     virtual HRESULT PutWebViewRecord(const VARIANT* record) = 0;               // 72
+    // The change count of the Web Access (records and slot 10): raised by every claim; 0 for a
+    // store that was never claimed.
+    virtual HRESULT GetWebAccessChange(LONGLONG* change) = 0; // 73
+    // Starts the bracket's writes with the newest state. When the change count still is seen,
+    // raises it by one and answers the new count in claimed; else answers 25213 and the bracket
+    // stores nothing.
+    virtual HRESULT ClaimWebAccessChange(LONGLONG seen, LONGLONG* claimed) = 0; // 74
 
 protected:
     ~IKvCfgStore() = default;

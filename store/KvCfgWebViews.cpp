@@ -86,7 +86,13 @@ LONG CKvCfg::LoadWebViews(CKvWebView20Settings& record)
     // One bracket: the slots and the records come from one committed state of the store.
     CKvAdvancedSettings settings;
     CVhcString slotTexts[KV_SETTINGS_SLOT_COUNT];
+    LONGLONG change = 0;
     LONG code = ConnectStore();
+    if (code == 0)
+    {
+        m_Store->GetWebAccessChange(&change);
+        code = GetStoreError();
+    }
     // Settings that could not be read would show, and later save, defaults as if stored.
     if (code == 0)
         code = ReadSlotTexts(slotTexts);
@@ -104,11 +110,11 @@ LONG CKvCfg::LoadWebViews(CKvWebView20Settings& record)
         code = ReadWebViewRecord(number, record, listEnds);
     DisconnectStore();
     if (code == 0)
-        RememberWebAccess(record, 0);
+        RememberWebAccess(record, change, 0);
     return code;
 }
 
-void CKvCfg::RememberWebAccess(const CKvWebView20Settings& record, int audit)
+void CKvCfg::RememberWebAccess(const CKvWebView20Settings& record, LONGLONG change, int audit)
 {
     m_AuditError = 0;
     if (audit && m_WebAccess)
@@ -128,6 +134,21 @@ void CKvCfg::RememberWebAccess(const CKvWebView20Settings& record, int audit)
     m_WebAccess->DefHtmlFile = record.DefHtmlFile;
     m_WebAccess->WebViews.RemoveAll();
     m_WebAccess->WebViews.CopyFrom(record.WebViews);
+    m_WebAccessChange = change;
+}
+
+LONG CKvCfg::ClaimWebAccess(LONGLONG& claimed)
+{
+    LONGLONG seen = m_WebAccessChange;
+    // Without a load there is nothing another save could have overtaken.
+    if (!m_WebAccess)
+    {
+        m_Store->GetWebAccessChange(&seen);
+        if (const LONG code = GetStoreError())
+            return code;
+    }
+    m_Store->ClaimWebAccessChange(seen, &claimed);
+    return GetStoreError();
 }
 
 CVhcString& CKvCfg::GetAuditLogPath(CVhcString& result) const
@@ -172,6 +193,11 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
     LONG code = ConnectStore();
     CKvAdvancedSettings settings;
     CVhcString slotTexts[KV_SETTINGS_SLOT_COUNT];
+    LONGLONG claimed = 0;
+    // The claim comes first: a save that another one overtook writes nothing, not even the
+    // slots, and the slots below are read inside the write transaction, as they now stand.
+    if (code == 0)
+        code = ClaimWebAccess(claimed);
     // The other slot groups are written back as read, so they must have been read.
     if (code == 0)
         code = ReadSlotTexts(slotTexts);
@@ -201,7 +227,7 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
         stored.URL = record.URL;
         stored.DefHtmlFile = record.DefHtmlFile;
         stored.WebViews.CopyFrom(record.WebViews);
-        RememberWebAccess(stored, 1);
+        RememberWebAccess(stored, claimed, 1);
     }
     return code;
 }

@@ -187,3 +187,32 @@ HRESULT CKvCfgStore::PutWebViewRecord(const VARIANT* record)
     return Done(RunWrite(KV_WEB_VIEWS_CODES.update,
                          [&](CKvStoreDb& db) { return WriteWebViewRow(db, row); }));
 }
+
+HRESULT CKvCfgStore::GetWebAccessChange(LONGLONG* change)
+{
+    if (change == nullptr)
+        return E_POINTER;
+    *change = 0;
+    if (!m_Db.IsOpen())
+        return Done(KV_ERR_NOT_OPENED);
+    int64_t value = 0;
+    const int code = ReadWebAccessChange(m_Db, value);
+    if (code == KV_OK)
+        *change = value;
+    return Done(code);
+}
+
+HRESULT CKvCfgStore::ClaimWebAccessChange(LONGLONG seen, LONGLONG* claimed)
+{
+    if (claimed == nullptr)
+        return E_POINTER;
+    *claimed = 0;
+    int64_t value = 0;
+    // The count is compared inside the write transaction, which holds the store's write lock:
+    // no other save can land between the compare and this bracket's commit.
+    const int code = RunWrite(KV_WEB_VIEWS_CODES.update, [&](CKvStoreDb& db)
+                              { return ::ClaimWebAccessChange(db, seen, value); });
+    if (code == KV_OK)
+        *claimed = value;
+    return Done(code);
+}

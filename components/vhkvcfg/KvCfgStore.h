@@ -26,6 +26,8 @@ public:
     HRESULT SetAdvancedSetting(LONG slot, BSTR text) override;
     HRESULT GetWebViewRecord(LONG number, VARIANT* record) override;
     HRESULT PutWebViewRecord(const VARIANT* record) override;
+    HRESULT GetWebAccessChange(LONGLONG* change) override;
+    HRESULT ClaimWebAccessChange(LONGLONG seen, LONGLONG* claimed) override;
 
 private:
     // Records the call's code and answers S_OK, as every method does.

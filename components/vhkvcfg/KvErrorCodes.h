@@ -10,6 +10,8 @@ constexpr int KV_ERR_ALREADY_OPENED = 25006;
 constexpr int KV_ERR_FILE_MISSING = 25007;
 constexpr int KV_ERR_NO_ACCESS = 25201;
 constexpr int KV_ERR_MEMORY = 25204;
+// The Web Access was saved by another connection since the caller read it.
+constexpr int KV_ERR_WEB_ACCESS_CHANGED = 25213;
 
 // The three codes of one table: query, no records, update.
 struct SKvTableCodes

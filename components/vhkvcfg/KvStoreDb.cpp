@@ -4,6 +4,7 @@
 #include "components/vhkvcfg/KvNodeFields.h"
 #include "components/vhkvcfg/KvRows.h"
 #include "components/vhkvcfg/KvSqlStatement.h"
+#include "components/vhkvcfg/KvStoreTables.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +73,8 @@ const char* const g_schema[] = {
     "AuxText2 TEXT NOT NULL DEFAULT '')",
     "CREATE TABLE Tree (Id INTEGER PRIMARY KEY, TreeText TEXT NOT NULL)",
     "INSERT INTO Tree (Id, TreeText) VALUES (1, '')",
+    KV_WEB_ACCESS_CHANGES_SCHEMA,
+    "INSERT INTO WebAccessChanges (Id, Counter) VALUES (1, 0)",
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) "
     "INSERT INTO AdvancedSettings (Slot, Value) SELECT i, '' FROM n",
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 127) "
@@ -200,6 +203,14 @@ bool CKvStoreDb::Execute(const char* sql)
         return true;
     m_LastCause = sqlite3_errmsg(m_Db);
     return false;
+}
+
+bool CKvStoreDb::HasTable(const std::string& name)
+{
+    CStatementUse statement =
+        Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    statement->BindText(1, name);
+    return statement->Step() == SQLITE_ROW;
 }
 
 int CKvStoreDb::Fail(int code, const std::string& cause)

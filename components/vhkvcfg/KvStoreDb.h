@@ -58,6 +58,8 @@ public:
     void Rollback();
     // Runs a statement without parameters.
     bool Execute(const char* sql);
+    // Whether the store holds the table (a table added later is missing in older stores).
+    bool HasTable(const std::string& name);
     // Why the last open, create, transaction step or statement run failed, in words ("database
     // is locked", "database or disk is full", "Too many levels of symbolic links"); "" when
     // unknown.

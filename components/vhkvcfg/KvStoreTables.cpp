@@ -186,6 +186,44 @@ int DeleteNodes(CKvStoreDb& db)
     return statement->Run() ? KV_OK : KV_ERR_NODES_DELETE;
 }
 
+const char* const KV_WEB_ACCESS_CHANGES_SCHEMA =
+    "CREATE TABLE IF NOT EXISTS WebAccessChanges (Id INTEGER PRIMARY KEY, "
+    "Counter BIGINT NOT NULL)";
+
+int ReadWebAccessChange(CKvStoreDb& db, int64_t& change)
+{
+    change = 0;
+    // A store made before the count was kept: nothing was claimed yet.
+    if (!db.HasTable("WebAccessChanges"))
+        return KV_OK;
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("SELECT Counter FROM WebAccessChanges WHERE Id = 1");
+    int result = statement->Step();
+    if (result == SQLITE_ROW)
+        change = statement->ColumnInt64(0);
+    return result == SQLITE_ROW || result == SQLITE_DONE ? KV_OK : KV_WEB_VIEWS_CODES.query;
+}
+
+int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed)
+{
+    int64_t change = 0;
+    int code = ReadWebAccessChange(db, change);
+    if (code != KV_OK)
+        return code;
+    if (change != seen)
+        return KV_ERR_WEB_ACCESS_CHANGED;
+    if (!db.Execute(KV_WEB_ACCESS_CHANGES_SCHEMA))
+        return KV_WEB_VIEWS_CODES.update;
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("INSERT INTO WebAccessChanges (Id, Counter) VALUES (1, ?) "
+                   "ON CONFLICT (Id) DO UPDATE SET Counter = excluded.Counter");
+    statement->BindInt(1, seen + 1);
+    if (!statement->Run())
+        return KV_WEB_VIEWS_CODES.update;
+    claimed = seen + 1;
+    return KV_OK;
+}
+
 int ReadTreeText(CKvStoreDb& db, std::string& text)
 {
     CKvStoreDb::CStatementUse statement =

@@ -29,6 +29,13 @@ int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& posit
 int InsertNodes(CKvStoreDb& db, size_t count, const TKvNodeRowFill& fill);
 int DeleteNodes(CKvStoreDb& db);
 
+// The change count of the Web Access, in a table of its own that stores made before it lack
+// (they read as 0 and get the table with their first claim). The statement that makes it.
+extern const char* const KV_WEB_ACCESS_CHANGES_SCHEMA;
+int ReadWebAccessChange(CKvStoreDb& db, int64_t& change);
+// Inside the write transaction: 25213 when the count is not seen, else stores seen + 1.
+int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed);
+
 int ReadTreeText(CKvStoreDb& db, std::string& text);
 int WriteTreeText(CKvStoreDb& db, const std::string& text);
 

@@ -24,7 +24,9 @@ TEST(ErrorText, Messages)
         {25207, "Configuration file is created by an older version of Varnholt Kestravue"},
         {25211, "ProgData directory consistency check failed"},
         {25212, "Configuration Database error: no more than 128 Web Views can be stored"},
-        {25213, "Generic Error"},
+        {25213, "Another administrator saved the Web Access since it was loaded here; nothing "
+                "of this save was stored"},
+        {25214, "Generic Error"},
         {25100, "Configuration Database error: unable to query [SmtpSettings] table"},
         {25101, "Configuration Database error: no records in the [SmtpSettings] table"},
         {25102, "Configuration Database error: unable to update [SmtpSettings] table"},

@@ -443,8 +443,9 @@ TEST_F(KvcfgWebAccess, TheAuditTrailIsMadeWithTheDataFoldersGroupAndMode)
     EXPECT_EQ(folder.st_gid, file.st_gid);
 }
 
-// Two programs saving at the same moment: each save's lines arrive whole, none lost.
-TEST_F(KvcfgWebAccess, TwoSavesAtOnceLeaveBothSetsOfAuditLinesWhole)
+// Two programs saving at the same moment: each save lands whole with its audit lines, or (when
+// the other saved after it loaded) is refused with nothing written; none is lost unnoticed.
+TEST_F(KvcfgWebAccess, TwoSavesAtOnceLandWholeOrAreRefused)
 {
     ASSERT_EQ(0, Run({"import", TempFile("tree.txt", ManyFoldersTree())}).exitCode);
     const std::string first = TempFile("first.yaml", ManyWebViewsFile(64, 2));
@@ -459,14 +460,24 @@ TEST_F(KvcfgWebAccess, TwoSavesAtOnceLeaveBothSetsOfAuditLinesWhole)
     auto other = apply(second);
     const SProgramRun runs[] = {one.get(), other.get()};
     std::multiset<std::string> expected;
+    int landed = 0;
     for (const SProgramRun& run : runs)
     {
-        ASSERT_EQ(0, run.exitCode) << run.err;
+        if (run.exitCode != 0)
+        {
+            EXPECT_EQ(1, run.exitCode);
+            EXPECT_NE(std::string::npos, run.err.find("Error #25213: Another administrator saved "
+                                                      "the Web Access since it was loaded here"))
+                << run.err;
+            continue;
+        }
+        ++landed;
         std::istringstream out(run.out);
         for (std::string line; std::getline(out, line);)
             expected.insert(line.substr(std::string("changed: ").size()));
     }
-    EXPECT_GE(expected.size(), 128u);
+    ASSERT_GE(landed, 1);
+    EXPECT_GE(expected.size(), 64u * landed);
     const std::vector<std::string> changes = AuditChanges();
     EXPECT_EQ(expected, std::multiset<std::string>(changes.begin(), changes.end()));
 }

@@ -10,6 +10,7 @@ constexpr LONG kInvalidObject = 25001;
 constexpr LONG kAdvancedNoRecords = 25195;
 constexpr LONG kWebViewsNoRecords = 25146;
 constexpr LONG kNodesNoRecords = 25021;
+constexpr LONG kWebAccessChanged = 25213;
 
 class CFakeMetaRecord : public CKvDispatchObject<IKvMetaRecord, IID_IKvMetaRecord>
 {
@@ -271,6 +272,26 @@ HRESULT CFakeKvCfgStore::PutWebViewRecord(const VARIANT* record)
         code = kInvalidObject;
     if (code == 0)
         m_WebViews[webView->GetNumber()] = webView->GetRow();
+    return Done(code);
+}
+
+HRESULT CFakeKvCfgStore::GetWebAccessChange(LONGLONG* change)
+{
+    *change = 0;
+    LONG code = BeginCall("GetWebAccessChange");
+    if (code == 0)
+        *change = m_WebAccessChange;
+    return Done(code);
+}
+
+HRESULT CFakeKvCfgStore::ClaimWebAccessChange(LONGLONG seen, LONGLONG* claimed)
+{
+    *claimed = 0;
+    LONG code = BeginCall("ClaimWebAccessChange", static_cast<LONG>(seen));
+    if (code == 0 && seen != m_WebAccessChange)
+        code = kWebAccessChanged;
+    if (code == 0)
+        *claimed = ++m_WebAccessChange;
     return Done(code);
 }
 

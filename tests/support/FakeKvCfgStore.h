@@ -72,6 +72,7 @@ public:
     std::string& Slot(int slot) { return m_Slots.at(slot - 1); }
     SFakeWebViewRow& WebView(int number) { return m_WebViews.at(number); }
     std::string& TreeText() { return m_TreeText; }
+    LONGLONG& WebAccessChange() { return m_WebAccessChange; }
 
     // The calls made so far, GetLastErrorCode included.
     const std::vector<SFakeCall>& GetCalls() const { return m_Calls; }
@@ -99,6 +100,9 @@ public:
     HRESULT SetAdvancedSetting(LONG slot, BSTR text) override;
     HRESULT GetWebViewRecord(LONG number, VARIANT* record) override;
     HRESULT PutWebViewRecord(const VARIANT* record) override;
+    HRESULT GetWebAccessChange(LONGLONG* change) override;
+    // The seen count is recorded as the call's argument.
+    HRESULT ClaimWebAccessChange(LONGLONG seen, LONGLONG* claimed) override;
 
 protected:
     // Records the call; answers the scripted code of this occurrence, or 25005 outside a
@@ -122,6 +126,7 @@ private:
     std::vector<std::string> m_Slots;
     std::vector<SFakeWebViewRow> m_WebViews;
     std::string m_TreeText;
+    LONGLONG m_WebAccessChange = 0;
 };
 
 // Hands the fake to every CKvCfg::Open while it lives (each Open takes one reference).

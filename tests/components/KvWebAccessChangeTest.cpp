@@ -1,0 +1,182 @@
+// The change count of the Web Access: read without writing (also on stores made before it was
+// kept), claimed inside the bracket's write transaction, and a stale claim refused with nothing
+// of its bracket stored.
+
+#include "tests/components/ComponentTestBase.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+namespace
+{
+constexpr LONG kChanged = 25213;
+constexpr LONG kNotOpened = 25005;
+constexpr LONG kAdvancedUpdate = 25196;
+constexpr LONG kWebViewsUpdate = 25147;
+} // namespace
+
+class KvWebAccessChange : public CComponentTest
+{
+protected:
+    void SetUp() override
+    {
+        CComponentTest::SetUp();
+        MakeStoreAndComponent();
+    }
+
+    // Makes the store look like one made before the count was kept.
+    void DropChangeTable() { ASSERT_TRUE(RunSql("DROP TABLE WebAccessChanges")); }
+    bool HasChangeTable() { return RunSql("SELECT Counter FROM WebAccessChanges"); }
+    bool RunSql(const char* sql)
+    {
+        sqlite3* db = nullptr;
+        bool done = sqlite3_open(m_Fixture.GetStorePath().c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
+    }
+    // The store file with what its write-ahead log holds: equal when nothing was written.
+    std::string StoreBytes() const
+    {
+        const std::string path = m_Fixture.GetStorePath();
+        return ReadFile(path) + "|wal|" + ReadFile(path + "-wal");
+    }
+
+    // Reads the count in a bracket of its own; -1 when the read fails.
+    LONGLONG ReadChange()
+    {
+        m_Store->Connect();
+        LONGLONG change = -1;
+        m_Store->GetWebAccessChange(&change);
+        const LONG code = LastCode();
+        m_Store->Disconnect();
+        return code == 0 ? change : -1;
+    }
+    // Claims inside the open bracket; the code, the claimed count in claimed.
+    LONG Claim(LONGLONG seen, LONGLONG& claimed)
+    {
+        claimed = -1;
+        m_Store->ClaimWebAccessChange(seen, &claimed);
+        return LastCode();
+    }
+    LONG DisconnectCode()
+    {
+        m_Store->Disconnect();
+        return LastCode();
+    }
+};
+
+TEST_F(KvWebAccessChange, ReadingNeverWritesOnNewOrOlderStores)
+{
+    for (bool older : {false, true})
+    {
+        SCOPED_TRACE(older ? "store made before the count" : "new store");
+        if (older)
+            DropChangeTable();
+        const std::string before = StoreBytes();
+        ASSERT_EQ(0, ConnectCode());
+        LONGLONG change = -1;
+        m_Store->GetWebAccessChange(&change);
+        EXPECT_EQ(0, LastCode());
+        EXPECT_EQ(0, change);
+        EXPECT_EQ("", GetSlot(10));
+        m_Store->Disconnect();
+        EXPECT_EQ(0, LastCode());
+        EXPECT_EQ(before, StoreBytes());
+        EXPECT_EQ(!older, HasChangeTable());
+    }
+}
+
+TEST_F(KvWebAccessChange, ClaimRaisesTheCountWhenTheBracketCommits)
+{
+    for (LONGLONG seen = 0; seen < 3; ++seen)
+    {
+        ASSERT_EQ(0, ConnectCode());
+        LONGLONG claimed = -1;
+        ASSERT_EQ(0, Claim(seen, claimed));
+        EXPECT_EQ(seen + 1, claimed);
+        EXPECT_EQ(0, DisconnectCode());
+        EXPECT_EQ(seen + 1, ReadChange());
+    }
+}
+
+TEST_F(KvWebAccessChange, UncommittedClaimIsNotSeenByOthers)
+{
+    ASSERT_EQ(0, ConnectCode());
+    LONGLONG claimed = -1;
+    ASSERT_EQ(0, Claim(0, claimed));
+    CComPtr<IKvCfgStore> other;
+    ASSERT_EQ(S_OK, CoCreateInstance(CLSID_KvCfgStore, nullptr, CLSCTX_INPROC_SERVER,
+                                     IID_IKvCfgStore, other.ReceiveVoid()));
+    other->Connect();
+    LONGLONG seenByOther = -1;
+    other->GetWebAccessChange(&seenByOther);
+    other->Disconnect();
+    EXPECT_EQ(0, seenByOther);
+    EXPECT_EQ(0, DisconnectCode());
+    EXPECT_EQ(1, ReadChange());
+}
+
+TEST_F(KvWebAccessChange, StaleClaimIsRefusedAndItsBracketStoresNothing)
+{
+    ASSERT_EQ(0, ConnectCode());
+    LONGLONG claimed = -1;
+    ASSERT_EQ(0, Claim(0, claimed));
+    ASSERT_EQ(0, DisconnectCode());
+    const std::string before = StoreBytes();
+
+    for (LONGLONG stale : {LONGLONG{0}, LONGLONG{2}, LONGLONG{-1}})
+    {
+        SCOPED_TRACE(stale);
+        ASSERT_EQ(0, ConnectCode());
+        EXPECT_EQ(kChanged, Claim(stale, claimed));
+        EXPECT_EQ(0, claimed);
+        // The bracket's later writes are refused too, whatever the caller does.
+        m_Store->SetAdvancedSetting(10, CComBstr::FromUtf8("Enabled:=1").Get());
+        EXPECT_EQ(kAdvancedUpdate, LastCode());
+        CComVariant record;
+        m_Store->GetWebViewRecord(0, record.Receive());
+        ASSERT_NE(nullptr, record.GetDispatch<IKvWebViewRecord>());
+        record.GetDispatch<IKvWebViewRecord>()->put_Name(CComBstr::FromUtf8("lost").Get());
+        m_Store->PutWebViewRecord(&record.Get());
+        EXPECT_EQ(kWebViewsUpdate, LastCode());
+        EXPECT_EQ(kChanged, DisconnectCode());
+        EXPECT_EQ(before, StoreBytes());
+        EXPECT_EQ(1, ReadChange());
+    }
+}
+
+TEST_F(KvWebAccessChange, OlderStoreGetsTheCountWithItsFirstClaim)
+{
+    DropChangeTable();
+    const std::string before = StoreBytes();
+    LONGLONG claimed = -1;
+    ASSERT_EQ(0, ConnectCode());
+    EXPECT_EQ(kChanged, Claim(4, claimed));
+    EXPECT_EQ(kChanged, DisconnectCode());
+    EXPECT_EQ(before, StoreBytes());
+    EXPECT_FALSE(HasChangeTable());
+
+    ASSERT_EQ(0, ConnectCode());
+    EXPECT_EQ(0, Claim(0, claimed));
+    EXPECT_EQ(1, claimed);
+    EXPECT_EQ(0, DisconnectCode());
+    EXPECT_TRUE(HasChangeTable());
+    EXPECT_EQ(1, ReadChange());
+}
+
+TEST_F(KvWebAccessChange, NeedsConnect)
+{
+    LONGLONG value = -1;
+    m_Store->GetWebAccessChange(&value);
+    EXPECT_EQ(kNotOpened, LastCode());
+    EXPECT_EQ(0, value);
+    value = -1;
+    m_Store->ClaimWebAccessChange(0, &value);
+    EXPECT_EQ(kNotOpened, LastCode());
+    EXPECT_EQ(0, value);
+    EXPECT_EQ(0, ReadChange());
+    EXPECT_EQ(E_POINTER, m_Store->GetWebAccessChange(nullptr));
+    EXPECT_EQ(E_POINTER, m_Store->ClaimWebAccessChange(0, nullptr));
+}
