@@ -39,6 +39,10 @@ constexpr const char* kHostingRemoved =
     "Web Access is removed.\n\nPlease note that you need to remove the Web Access hsoting "
     "manually from Internet Information Server (IIS) manually using the 'Internet Information "
     "Server (IIS) Manager' application.";
+constexpr const char* kReloadQuestion =
+    "\n\nDo you want to reload the Web Access as it is now stored? The changes made in this "
+    "window are then discarded.\n\nChoose No to keep editing; saving stays refused until the "
+    "Web Access is reloaded.";
 constexpr const char* kTooManyWebViews =
     "No more Web Views can be added: the configuration holds at most 128 Web Views.\n\nRemove a "
     "Web View before you add another one.";
@@ -184,16 +188,49 @@ LONG CDlgWebViews::OpenAndLoad(CVhcString& url, CVhcString& defaultPage)
         return code;
     }
     m_folders.AddFolders(m_tree, "", 0);
-    m_enabled = settings.Enabled;
     m_folderLocation = m_cfg->GetDataFolder();
     m_folderLocation.EnsureTrailingBackslash().Append("WebRoot\\");
+    ShowWebAccess(settings, url, defaultPage);
+    return 0;
+}
+
+void CDlgWebViews::ShowWebAccess(const CKvWebView20Settings& settings, CVhcString& url,
+                                 CVhcString& defaultPage)
+{
+    m_enabled = settings.Enabled;
     m_refreshSecs = std::max(settings.RefreshSecs, KV_MIN_REFRESH_SECS);
     UpdateData(FALSE);
-    for (CVhcBase* item = settings.WebViews.GetFirst(); item; item = settings.WebViews.GetNext())
+    // Walking moves the list's cursor, which is not part of its contents.
+    CVhcList& webViews = const_cast<CVhcList&>(settings.WebViews);
+    for (CVhcBase* item = webViews.GetFirst(); item; item = webViews.GetNext())
         AddRow(std::make_unique<CKvWebView20>(static_cast<const CKvWebView20&>(*item)));
     url = settings.URL;
     defaultPage = settings.DefHtmlFile;
-    return 0;
+}
+
+void CDlgWebViews::OfferReload(LONG code)
+{
+    CVhcString message;
+    FormatError(code, message).EnsureTrailingDot().Append(kReloadQuestion);
+    if (ShowMessageBox(message, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    CKvWebView20Settings settings;
+    if (LONG loadCode = m_cfg->LoadWebViews(settings))
+    {
+        // What the rows would now hold is unknown: saving them could lose stored Web Views.
+        m_usable = 0;
+        ShowMessageBox(FormatError(loadCode, message), MB_OK | MB_ICONSTOP);
+        UpdateControls();
+        return;
+    }
+    List().DeleteAllItems();
+    m_webViews.clear();
+    CVhcString url;
+    CVhcString defaultPage;
+    ShowWebAccess(settings, url, defaultPage);
+    SetHosting(url, defaultPage);
+    DrawAllRows();
+    UpdateControls();
 }
 
 void CDlgWebViews::FailStart(const char* message)
@@ -504,7 +541,13 @@ void CDlgWebViews::OnOK()
         }
     }
     CVhcString message;
-    if (LONG code = m_cfg->SaveWebViews(settings))
+    const LONG code = m_cfg->SaveWebViews(settings);
+    if (code == KV_CODE_WEB_ACCESS_CHANGED)
+    {
+        OfferReload(code);
+        return;
+    }
+    if (code != 0)
     {
         ShowMessageBox(FormatError(code, message), MB_OK | MB_ICONSTOP);
         return;

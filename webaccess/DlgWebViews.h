@@ -15,6 +15,7 @@
 class CKvCfg;
 class CKvNode;
 class CKvWebView20;
+class CKvWebView20Settings;
 class CUiListView;
 class CVhcListNum;
 
@@ -36,6 +37,13 @@ private:
     // Opens the connection and loads the Web Views and the tree; 0 when all went well.
     LONG OpenAndLoad(CVhcString& url, CVhcString& defaultPage);
     void FailStart(const char* message);
+    // Fills the settings and the rows (after those there are) from the Web Access loaded; the
+    // hosting in url and defaultPage.
+    void ShowWebAccess(const CKvWebView20Settings& settings, CVhcString& url,
+                       CVhcString& defaultPage);
+    // After a save that another administrator's save overtook: shows the code and, when the
+    // user wants it, loads the Web Access again in place of this dialog's changes.
+    void OfferReload(LONG code);
     void AddRow(std::unique_ptr<CKvWebView20> webView);
 
     // Hosting and rows.

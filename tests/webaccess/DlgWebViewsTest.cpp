@@ -13,6 +13,9 @@
 #include "platform/ui/UiStatic.h"
 #include "platform/ui/UiTestDriver.h"
 #include "resources/resource.h"
+#include "store/KvCfg.h"
+#include "store/KvWebView20.h"
+#include "store/KvWebView20Settings.h"
 #include "tests/support/StoreFixture.h"
 
 #include <cstdlib>
@@ -151,6 +154,32 @@ protected:
             });
         CDlgWebViews dialog;
         dialog.DoModal();
+    }
+
+    // Another administrator's save while the dialog is open: one Web View on the Web folder,
+    // an update every 90 seconds.
+    static void SaveAsAnotherAdministrator()
+    {
+        CKvCfg other("other");
+        ASSERT_EQ(other.Open(), 0);
+        CKvWebView20Settings settings;
+        ASSERT_EQ(other.LoadWebViews(settings), 0);
+        settings.WebViews.RemoveAll();
+        auto* webView = new CKvWebView20;
+        webView->FolderId = 4;
+        webView->Name.Assign("Theirs");
+        webView->Enabled = 1;
+        settings.WebViews.Add(webView, 0);
+        settings.RefreshSecs = 90;
+        ASSERT_EQ(other.SaveWebViews(settings), 0);
+    }
+    static std::string ConflictQuestion()
+    {
+        CVhcString message;
+        return std::string(FormatError(25213, message).GetText()) +
+               ".\n\nDo you want to reload the Web Access as it is now stored? The changes made "
+               "in this window are then discarded.\n\nChoose No to keep editing; saving stays "
+               "refused until the Web Access is reloaded.";
     }
 
     std::vector<std::string> RowNames(CUiDrivenDialog& dialog) const
@@ -943,5 +972,82 @@ TEST_F(DlgWebViewsTest, AFailedSaveIsShownAndTheDialogStaysOpen)
     EXPECT_EQ(ReadSlot10(), kHostedSlot);
     EXPECT_FALSE(std::filesystem::exists(m_store.GetDataFolder() + "/Logs/webaccess-audit.log"))
         << "a failed save writes no audit line";
+}
+
+TEST_F(DlgWebViewsTest, AnOvertakenSaveOffersAReloadAndTheDialogStaysOpen)
+{
+    const std::string theirsSlot =
+        "Enabled:=1;;RefreshSecs:=90;;URL:=http://srv:8080/;;DefHtmlFile:=start.html";
+    CUiMessageBoxScript boxes;
+    boxes.Expect(ConflictQuestion(), MB_YESNO | MB_ICONEXCLAMATION, IDNO)
+        .Expect(ConflictQuestion(), MB_YESNO | MB_ICONEXCLAMATION, IDYES);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            SaveAsAnotherAdministrator();
+            dialog.SetText(IDC_REFRESH_SECS, "45");
+            dialog.Click(IDOK);
+            EXPECT_FALSE(dialog.IsEnded());
+            EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "45") << "No keeps editing";
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 4);
+            EXPECT_EQ(ReadSlot10(), theirsSlot);
+
+            dialog.Click(IDOK);
+            EXPECT_FALSE(dialog.IsEnded());
+            EXPECT_EQ(dialog.GetText(IDC_REFRESH_SECS), "90") << "Yes reloads";
+            EXPECT_EQ(RowNames(dialog), std::vector<std::string>{"Theirs"});
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 1), "Root\\Web");
+            EXPECT_EQ(dialog.GetText(IDC_HOSTED_AS), "http://srv:8080/");
+            EXPECT_TRUE(dialog.IsEnabled(IDC_ADD_VIEW));
+
+            dialog.SetText(IDC_REFRESH_SECS, "50");
+            dialog.Click(IDOK);
+            EXPECT_TRUE(dialog.IsEnded()) << "the save after the reload lands";
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    SStoreContent saved = ReadStore();
+    EXPECT_EQ(saved.webViews[0].name, "Theirs");
+    EXPECT_EQ(saved.webViews[1].name, "");
+    EXPECT_EQ(saved.slot10,
+              "Enabled:=1;;RefreshSecs:=50;;URL:=http://srv:8080/;;DefHtmlFile:=start.html");
+}
+
+TEST_F(DlgWebViewsTest, AReloadThatFailsLeavesNothingToSave)
+{
+    CVhcString message;
+    CUiMessageBoxScript boxes;
+    boxes.Expect(ConflictQuestion(), MB_YESNO | MB_ICONEXCLAMATION, IDYES)
+        .Expect(FormatError(25146, message).GetText(), MB_OK | MB_ICONSTOP, IDOK);
+    Run(
+        [&](CUiDrivenDialog& dialog)
+        {
+            SaveAsAnotherAdministrator();
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(m_store.GetStorePath().c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, "DELETE FROM WebViews20 WHERE Number > 0", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+            sqlite3_close(db);
+            dialog.Click(IDOK);
+            EXPECT_FALSE(dialog.IsEnded());
+            EXPECT_FALSE(dialog.IsEnabled(IDC_ADD_VIEW));
+            dialog.Click(IDOK);
+            EXPECT_TRUE(dialog.IsEnded());
+        });
+    EXPECT_EQ(boxes.GetPendingCount(), 0);
+    // Close after the failed reload wrote nothing.
+    EXPECT_EQ(ReadSlot10(),
+              "Enabled:=1;;RefreshSecs:=90;;URL:=http://srv:8080/;;DefHtmlFile:=start.html");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_store.GetStorePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT count(*), max(Name) FROM WebViews20", -1, &rows, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(rows), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(rows, 0), 1);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)), "Theirs");
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
 }
 } // namespace
