@@ -444,7 +444,8 @@ TEST_F(KvcfgWebAccess, TheAuditTrailIsMadeWithTheDataFoldersGroupAndMode)
 }
 
 // Two programs saving at the same moment: each save lands whole with its audit lines, or (when
-// the other saved after it loaded) is refused with nothing written; none is lost unnoticed.
+// the other saved after it loaded) is refused with nothing written (exit 3); none is lost
+// unnoticed. Pairs run until one refusal was seen.
 TEST_F(KvcfgWebAccess, TwoSavesAtOnceLandWholeOrAreRefused)
 {
     ASSERT_EQ(0, Run({"import", TempFile("tree.txt", ManyFoldersTree())}).exitCode);
@@ -456,28 +457,39 @@ TEST_F(KvcfgWebAccess, TwoSavesAtOnceLandWholeOrAreRefused)
                               return Run({"apply-webaccess", file});
                           });
     };
-    auto one = apply(first);
-    auto other = apply(second);
-    const SProgramRun runs[] = {one.get(), other.get()};
+    const std::string changed = "changed: ";
     std::multiset<std::string> expected;
-    int landed = 0;
-    for (const SProgramRun& run : runs)
+    int refused = 0;
+    for (int pair = 0; pair < 10 && refused == 0; ++pair)
     {
-        if (run.exitCode != 0)
+        auto one = apply(first);
+        auto other = apply(second);
+        const SProgramRun runs[] = {one.get(), other.get()};
+        int landed = 0;
+        for (const SProgramRun& run : runs)
         {
-            EXPECT_EQ(1, run.exitCode);
-            EXPECT_NE(std::string::npos, run.err.find("Error #25213: Another administrator saved "
-                                                      "the Web Access since it was loaded here"))
-                << run.err;
-            continue;
+            if (run.exitCode != 0)
+            {
+                ++refused;
+                EXPECT_EQ(3, run.exitCode) << run.err;
+                EXPECT_NE(std::string::npos,
+                          run.err.find("Error #25213: Another administrator saved the Web Access "
+                                       "since it was loaded here"))
+                    << run.err;
+                continue;
+            }
+            ++landed;
+            std::istringstream out(run.out);
+            for (std::string line; std::getline(out, line);)
+            {
+                if (line.rfind(changed, 0) == 0)
+                    expected.insert(line.substr(changed.size()));
+            }
         }
-        ++landed;
-        std::istringstream out(run.out);
-        for (std::string line; std::getline(out, line);)
-            expected.insert(line.substr(std::string("changed: ").size()));
+        ASSERT_GE(landed, 1);
     }
-    ASSERT_GE(landed, 1);
-    EXPECT_GE(expected.size(), 64u * landed);
+    EXPECT_EQ(1, refused) << "no two applies overlapped in ten pairs";
+    EXPECT_GE(expected.size(), 64u);
     const std::vector<std::string> changes = AuditChanges();
     EXPECT_EQ(expected, std::multiset<std::string>(changes.begin(), changes.end()));
 }

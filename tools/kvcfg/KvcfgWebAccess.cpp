@@ -15,6 +15,8 @@ namespace
 {
 constexpr LONG kRootFolderId = 1;
 constexpr int kExitRefused = 1;
+// Another save came between this run's load and its save: scripts may export and try again.
+constexpr int kExitOvertaken = 3;
 
 int Refuse(LONG code, const char* what)
 {
@@ -93,7 +95,15 @@ int CKvcfgWebAccess::Apply(const std::string& fileName, const std::string& text,
         std::printf("no changes\n");
     if (dryRun)
         return 0;
-    if (LONG code = m_cfg->SaveWebViews(settings))
+    const LONG code = m_cfg->SaveWebViews(settings);
+    if (code == KV_CODE_WEB_ACCESS_CHANGED)
+    {
+        Refuse(code, "nothing written");
+        std::fprintf(stderr, "kvcfg: export the Web Access again to see what was saved, then "
+                             "make the changes in that file\n");
+        return kExitOvertaken;
+    }
+    if (code != 0)
         return Refuse(code, "nothing written");
     if (const int error = m_cfg->GetAuditError())
     {

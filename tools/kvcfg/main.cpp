@@ -41,7 +41,8 @@ const char* const g_usage =
     "  help, --help, -h          print this text\n"
     "  --version                 print the version of kvcfg\n"
     "Without --data-folder the store of the data folder that the registry names is used.\n"
-    "Exit codes: 0 done, 1 the store or the input refused, 2 wrong usage or no data folder.\n";
+    "Exit codes: 0 done, 1 the store or the input refused, 2 wrong usage or no data folder,\n"
+    "3 apply-webaccess refused: another administrator saved the Web Access meanwhile.\n";
 
 struct SKvcfgContext
 {
