@@ -214,12 +214,18 @@ int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed)
         return KV_ERR_WEB_ACCESS_CHANGED;
     if (!db.Execute(KV_WEB_ACCESS_CHANGES_SCHEMA))
         return KV_WEB_VIEWS_CODES.update;
+    // Compared again as it is raised, in one statement: the claim also holds where a
+    // transaction reads from a snapshot taken before another claim was committed.
     CKvStoreDb::CStatementUse statement =
         db.Prepare("INSERT INTO WebAccessChanges (Id, Counter) VALUES (1, ?) "
-                   "ON CONFLICT (Id) DO UPDATE SET Counter = excluded.Counter");
+                   "ON CONFLICT (Id) DO UPDATE SET Counter = excluded.Counter "
+                   "WHERE WebAccessChanges.Counter = ?");
     statement->BindInt(1, seen + 1);
+    statement->BindInt(2, seen);
     if (!statement->Run())
         return KV_WEB_VIEWS_CODES.update;
+    if (sqlite3_changes(db.GetHandle()) != 1)
+        return KV_ERR_WEB_ACCESS_CHANGED;
     claimed = seen + 1;
     return KV_OK;
 }
