@@ -37,6 +37,8 @@ public:
     virtual const char* GetTableNamesSql() const = 0;
     // The column definition of the Nodes table's position: a key that grows with each insert.
     virtual const char* GetPositionColumnSql() const = 0;
+    // The store's table definitions in this database's types (they are written for SQLite).
+    virtual std::string AdaptSchemaSql(const std::string& sql) const = 0;
     // Whether a column holds only values of its declared type.
     virtual bool HasStrictTypes() const = 0;
 };

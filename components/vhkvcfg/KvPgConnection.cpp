@@ -5,6 +5,7 @@
 #include "components/vhkvcfg/KvPgResult.h"
 #include "components/vhkvcfg/KvPgStatement.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace
@@ -139,6 +140,28 @@ std::string CKvPgConnection::GetError() const
 int CKvPgConnection::GetErrorCode() const
 {
     return KV_ERR_CANNOT_OPEN;
+}
+
+std::string CKvPgConnection::AdaptSchemaSql(const std::string& sql) const
+{
+    std::string adapted;
+    bool quoted = false;
+    for (size_t at = 0; at < sql.size(); ++at)
+    {
+        if (sql[at] == '\'')
+            quoted = !quoted;
+        const bool wordStart = at == 0 || !isalnum(static_cast<unsigned char>(sql[at - 1]));
+        const bool wordEnd =
+            at + 4 >= sql.size() || !isalnum(static_cast<unsigned char>(sql[at + 4]));
+        if (!quoted && wordStart && wordEnd && sql.compare(at, 4, "TEXT") == 0)
+        {
+            adapted += "BYTEA";
+            at += 3;
+        }
+        else
+            adapted += sql[at];
+    }
+    return adapted;
 }
 
 std::string CKvPgConnection::MakeName(const char* prefix)

@@ -22,11 +22,15 @@ EKvStep CKvPgCursor::Step()
         // A short batch was the last one.
         return m_RowCount < KV_FETCH_ROWS ? EKvStep::Done : Fetch();
     }
+    // The query prepared on its own tells the parameters' types for the cursor.
+    if (!Prepare())
+        return EKvStep::Error;
     const std::string declare = "DECLARE " + m_CursorName + " NO SCROLL CURSOR FOR " + m_Sql;
-    const std::vector<const char*> values = GetValues();
+    const SWireValues wire = MakeWireValues();
     CKvPgResult declared(PQexecParams(m_Connection.GetHandle(), declare.c_str(),
-                                      static_cast<int>(values.size()), nullptr, values.data(),
-                                      nullptr, nullptr, 0));
+                                      static_cast<int>(wire.values.size()),
+                                      GetParameterTypes().data(), wire.values.data(),
+                                      wire.lengths.data(), wire.formats.data(), 1));
     if (!declared.IsOk())
         return EKvStep::Error;
     m_Open = true;
@@ -36,7 +40,8 @@ EKvStep CKvPgCursor::Step()
 
 EKvStep CKvPgCursor::Fetch()
 {
-    return TakeResult(PQexec(m_Connection.GetHandle(), m_FetchSql.c_str()));
+    return TakeResult(PQexecParams(m_Connection.GetHandle(), m_FetchSql.c_str(), 0, nullptr,
+                                   nullptr, nullptr, nullptr, 1));
 }
 
 void CKvPgCursor::Close()

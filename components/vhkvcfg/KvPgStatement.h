@@ -1,6 +1,7 @@
 #pragma once
-// One prepared PostgreSQL statement. The SQL's ? parameters become $1, $2 ...; values are sent
-// as text, their types are the columns' own. A query's rows arrive whole at the first step.
+// One prepared PostgreSQL statement. The SQL's ? parameters become $1, $2 ...; values and
+// results travel in binary form, so that texts keep every byte as SQLite keeps them. A query's
+// rows arrive whole at the first step.
 
 #include "components/vhkvcfg/KvPgResult.h"
 #include "components/vhkvcfg/KvSqlStatement.h"
@@ -29,11 +30,22 @@ public:
     static std::string NumberParameters(const std::string& sql, int& count);
 
 protected:
+    // The bound values in the wire form of their parameters' types; null for one not bound.
+    struct SWireValues
+    {
+        std::vector<std::string> bytes;
+        std::vector<const char*> values;
+        std::vector<int> lengths;
+        std::vector<int> formats;
+    };
+
+    // Prepares the statement once and learns its parameters' types.
+    bool Prepare();
+    SWireValues MakeWireValues() const;
     // Takes a result: the first row, the end, or an error.
     EKvStep TakeResult(PGresult* result);
-    // The values as libpq wants them: null for a parameter not bound.
-    std::vector<const char*> GetValues() const;
     void ClearValues();
+    const std::vector<Oid>& GetParameterTypes() const { return m_ParameterTypes; }
 
     CKvPgConnection& m_Connection;
     std::string m_Sql;
@@ -42,9 +54,17 @@ protected:
     int m_RowCount = 0;
 
 private:
+    struct SValue
+    {
+        bool bound = false;
+        bool isNumber = false;
+        int64_t number = 0;
+        std::string text;
+    };
+
     std::string m_Name;
     bool m_Prepared = false;
     int64_t m_ChangedRows = 0;
-    std::vector<std::string> m_Values;
-    std::vector<bool> m_Bound;
+    std::vector<SValue> m_Values;
+    std::vector<Oid> m_ParameterTypes;
 };

@@ -32,6 +32,7 @@ public:
         return "SELECT name FROM sqlite_master WHERE type = 'table'";
     }
     const char* GetPositionColumnSql() const override { return "Seq INTEGER PRIMARY KEY"; }
+    std::string AdaptSchemaSql(const std::string& sql) const override { return sql; }
     // SQLite keeps any value in any column.
     bool HasStrictTypes() const override { return false; }
 

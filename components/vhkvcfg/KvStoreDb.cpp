@@ -226,9 +226,11 @@ int CKvStoreDb::MakeSchema(const std::string& version)
     int code = BeginWrite(KV_ERR_CANNOT_OPEN);
     if (code != KV_OK)
         return code;
-    bool done = Execute(MakeNodesTableSql(m_Connection->GetPositionColumnSql()).c_str());
+    bool done = Execute(
+        m_Connection->AdaptSchemaSql(MakeNodesTableSql(m_Connection->GetPositionColumnSql()))
+            .c_str());
     for (const char* sql : g_schema)
-        done = done && Execute(sql);
+        done = done && Execute(m_Connection->AdaptSchemaSql(sql).c_str());
     if (done)
     {
         CStatementUse meta = Prepare("INSERT INTO MetaSettings (Id, ConfigVersion, Text2, "

@@ -1,0 +1,45 @@
+#pragma once
+// A PostgreSQL server of the test program's own: initdb in a fresh folder below /tmp (as the
+// account "nobody" when the tests run as root), listening only on a Unix socket in that folder,
+// started at the first use and stopped by its PID when the program ends. A watcher process stops
+// it and removes the folder also when the program dies before its end.
+
+#include <string>
+#include <vector>
+
+class CPrivatePostgres
+{
+public:
+    // The program's server, started at the first call.
+    static CPrivatePostgres& Get();
+
+    CPrivatePostgres(const CPrivatePostgres&) = delete;
+    CPrivatePostgres& operator=(const CPrivatePostgres&) = delete;
+    ~CPrivatePostgres() { Stop(); }
+
+    // "" when the server runs, else why it could not start.
+    const std::string& GetError() const { return m_Error; }
+    // A new, empty database for one test: the libpq connection text naming it (socket folder,
+    // user, database; no password), or "" with the reason in error.
+    std::string CreateDatabase(std::string& error);
+    // The connection text of the server's maintenance database.
+    std::string GetAdminConnection() const;
+    // The folder of psql and the other client programs.
+    const std::string& GetBinFolder() const { return m_BinFolder; }
+    // Ends the server (by the PID it wrote) and removes its folder.
+    void Stop();
+
+private:
+    CPrivatePostgres() { Start(); }
+    void Start();
+    bool StartWatcher();
+    // Runs a server program, as the server's account when the tests run as root.
+    bool RunAsServerAccount(const std::vector<std::string>& command, const char* what);
+
+    std::string m_Folder;
+    std::string m_BinFolder;
+    std::string m_Error;
+    int m_WatcherInput = -1;
+    int m_WatcherPid = -1;
+    int m_NextDatabase = 0;
+};
