@@ -15,6 +15,8 @@
 class CKvCfgStoreTest : public ::testing::Test
 {
 protected:
+    explicit CKvCfgStoreTest(EStoreBackend backend = EStoreBackend::Sqlite) : m_Fixture(backend) {}
+
     // Makes the store (version 861) and opens the connection.
     void MakeStoreAndOpen()
     {

@@ -57,18 +57,31 @@ std::string FindBinFolder()
 class CPrivatePostgresEnvironment : public testing::Environment
 {
 public:
-    void TearDown() override { CPrivatePostgres::Get().Stop(); }
+    void TearDown() override { CPrivatePostgres::StopIfStarted(); }
 };
 
-// Only programs that use the server link this file, and only they stop it.
 const testing::Environment* const g_environment =
     testing::AddGlobalTestEnvironment(new CPrivatePostgresEnvironment);
 } // namespace
 
+std::unique_ptr<CPrivatePostgres>& CPrivatePostgres::GetInstance()
+{
+    static std::unique_ptr<CPrivatePostgres> instance;
+    return instance;
+}
+
 CPrivatePostgres& CPrivatePostgres::Get()
 {
-    static CPrivatePostgres server;
-    return server;
+    std::unique_ptr<CPrivatePostgres>& instance = GetInstance();
+    if (!instance)
+        instance.reset(new CPrivatePostgres());
+    return *instance;
+}
+
+void CPrivatePostgres::StopIfStarted()
+{
+    if (GetInstance())
+        GetInstance()->Stop();
 }
 
 bool CPrivatePostgres::RunAsServerAccount(const std::vector<std::string>& command, const char* what)

@@ -4,6 +4,7 @@
 // started at the first use and stopped by its PID when the program ends. A watcher process stops
 // it and removes the folder also when the program dies before its end.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class CPrivatePostgres
 public:
     // The program's server, started at the first call.
     static CPrivatePostgres& Get();
+    // At the program's end: stops the server if one was started.
+    static void StopIfStarted();
 
     CPrivatePostgres(const CPrivatePostgres&) = delete;
     CPrivatePostgres& operator=(const CPrivatePostgres&) = delete;
@@ -31,6 +34,7 @@ public:
 
 private:
     CPrivatePostgres() { Start(); }
+    static std::unique_ptr<CPrivatePostgres>& GetInstance();
     void Start();
     bool StartWatcher();
     // Runs a server program, as the server's account when the tests run as root.

@@ -3,6 +3,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
+#include "tests/support/PrivatePostgres.h"
 
 #include <cstdlib>
 #include <fcntl.h>
@@ -32,7 +33,8 @@ bool WriteText(HKEY root, const char* keyPath, const char* name, const std::stri
 }
 } // namespace
 
-CStoreFixture::CStoreFixture() : m_DataFolder(m_Roots.GetSystemRoot() + "/ProgData")
+CStoreFixture::CStoreFixture(EStoreBackend backend)
+    : m_Backend(backend), m_DataFolder(m_Roots.GetSystemRoot() + "/ProgData")
 {
     RegisterComponent();
     SetDataFolderValue(m_DataFolder);
@@ -65,9 +67,18 @@ bool CStoreFixture::SetDataFolderValue(const std::string& text) const
     return WriteText(HKEY_CURRENT_USER, PRODUCT_KEY, "ProgDataFolder", text);
 }
 
-bool CStoreFixture::CreateStore(const std::string& version) const
+bool CStoreFixture::CreateStore(const std::string& version)
 {
-    return RunKvcfg({"create", "--version", version}).exitCode == 0;
+    if (m_Backend == EStoreBackend::Sqlite)
+        return RunKvcfg({"create", "--version", version}).exitCode == 0;
+    std::string error;
+    m_Connection = CPrivatePostgres::Get().CreateDatabase(error);
+    if (m_Connection.empty())
+    {
+        ADD_FAILURE() << "no database on the private PostgreSQL server: " << error;
+        return false;
+    }
+    return RunKvcfg({"create", "--postgres", m_Connection, "--version", version}).exitCode == 0;
 }
 
 SProgramRun CStoreFixture::RunKvcfg(const std::vector<std::string>& arguments) const
