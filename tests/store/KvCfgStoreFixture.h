@@ -45,3 +45,12 @@ protected:
     CStoreRecordsAccess m_Records{m_Fixture};
     CKvCfg m_Cfg;
 };
+
+// The same on a store file and on a PostgreSQL database: a suite built on it is instantiated
+// over both.
+class CKvCfgBackendStoreTest : public testing::WithParamInterface<EStoreBackend>,
+                               public CKvCfgStoreTest
+{
+protected:
+    CKvCfgBackendStoreTest() : CKvCfgStoreTest(GetParam()) {}
+};

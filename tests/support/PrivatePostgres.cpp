@@ -185,24 +185,29 @@ void CPrivatePostgres::Stop()
         m_Error = "the server was stopped";
 }
 
-std::string CPrivatePostgres::GetAdminConnection() const
+std::string CPrivatePostgres::GetConnection(const std::string& database) const
 {
-    return "host=" + m_Folder + " user=" + SERVER_USER + " dbname=postgres";
+    return "host=" + m_Folder + " user=" + SERVER_USER + " dbname=" + database;
 }
 
-std::string CPrivatePostgres::CreateDatabase(std::string& error)
+bool CPrivatePostgres::RunAdminSql(const std::string& sql, std::string& error) const
 {
     if (!m_Error.empty())
     {
         error = m_Error;
-        return std::string();
+        return false;
     }
-    const std::string name = "kvstore_" + std::to_string(++m_NextDatabase);
-    PGconn* conn = PQconnectdb(GetAdminConnection().c_str());
-    PGresult* result = PQexec(conn, ("CREATE DATABASE " + name).c_str());
-    const bool made = PQresultStatus(result) == PGRES_COMMAND_OK;
-    error = made ? "" : PQerrorMessage(conn);
+    PGconn* conn = PQconnectdb(GetConnection("postgres").c_str());
+    PGresult* result = PQexec(conn, sql.c_str());
+    const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
+    error = done ? "" : PQerrorMessage(conn);
     PQclear(result);
     PQfinish(conn);
-    return made ? "host=" + m_Folder + " user=" + SERVER_USER + " dbname=" + name : "";
+    return done;
+}
+
+std::string CPrivatePostgres::CreateDatabase(std::string& name, std::string& error)
+{
+    name = "kvstore_" + std::to_string(++m_NextDatabase);
+    return RunAdminSql("CREATE DATABASE " + name, error) ? GetConnection(name) : "";
 }

@@ -23,10 +23,12 @@ public:
     // "" when the server runs, else why it could not start.
     const std::string& GetError() const { return m_Error; }
     // A new, empty database for one test: the libpq connection text naming it (socket folder,
-    // user, database; no password), or "" with the reason in error.
-    std::string CreateDatabase(std::string& error);
-    // The connection text of the server's maintenance database.
-    std::string GetAdminConnection() const;
+    // user, database; no password), or "" with the reason in error. name receives its name.
+    std::string CreateDatabase(std::string& name, std::string& error);
+    // The connection text of a database of the server.
+    std::string GetConnection(const std::string& database) const;
+    // Runs statements in the maintenance database; false with libpq's message in error.
+    bool RunAdminSql(const std::string& sql, std::string& error) const;
     // The folder of psql and the other client programs.
     const std::string& GetBinFolder() const { return m_BinFolder; }
     // Ends the server (by the PID it wrote) and removes its folder.

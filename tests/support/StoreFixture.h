@@ -49,6 +49,11 @@ public:
     // Makes the store with kvcfg create (on PostgreSQL in a new database, the test failing with
     // the reason when the server cannot give one); true when kvcfg succeeded.
     bool CreateStore(const std::string& version = "861");
+    // Keeps a copy of the store as it is now, and puts it back; the test fails with the reason
+    // when either cannot be done. No connection may be open to the store meanwhile.
+    void SaveStoreState();
+    void RestoreStoreState();
+
     // Runs kvcfg with --data-folder of this installation and the arguments.
     SProgramRun RunKvcfg(const std::vector<std::string>& arguments) const;
     // Runs a program without a shell, with the environment of the test; input goes from the
@@ -61,4 +66,6 @@ private:
     EStoreBackend m_Backend;
     std::string m_DataFolder;
     std::string m_Connection;
+    std::string m_Database;
+    std::string m_SavedFile;
 };
