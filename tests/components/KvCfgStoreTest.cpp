@@ -340,6 +340,40 @@ TEST_P(KvCfgStore, NodeWalkGoesOnAcrossTheBracketsWrites)
     m_Store->Disconnect();
 }
 
+// More nodes than the database hands out in one batch, and a write of the bracket in the middle.
+TEST_P(KvCfgStore, LongNodeWalkKeepsStoredOrderAcrossBatchesAndWrites)
+{
+    constexpr LONG count = 2500;
+    MakeStoreAndComponent();
+    std::string nodes = "id=1 kind=1 name=Root parent=0\n";
+    for (LONG id = 2; id <= count; ++id)
+        nodes += "id=" + std::to_string(count + 2 - id) + " kind=7 name=N parent=1\n";
+    Import(nodes);
+    ASSERT_EQ(0, ConnectCode());
+    std::vector<LONG> ids;
+    CComVariant record;
+    m_Store->GetFirstNode(nullptr, 0, record.Receive());
+    while (LastCode() == 0)
+    {
+        auto* node = record.GetDispatch<IKvNodeRecord>();
+        ASSERT_NE(nullptr, node);
+        LONG id = 0;
+        node->get_Id(&id);
+        ids.push_back(id);
+        if (ids.size() == 1200)
+            m_Store->SetAdvancedSetting(2, CComBstr::FromUtf8("written mid-walk").Get());
+        m_Store->GetNextNode(record.Receive());
+    }
+    EXPECT_EQ(25021, LastCode());
+    ASSERT_EQ(static_cast<size_t>(count), ids.size());
+    EXPECT_EQ(1, ids[0]);
+    for (LONG at = 1; at < count; ++at)
+        ASSERT_EQ(count + 1 - at, ids[static_cast<size_t>(at)]) << "position " << at;
+    m_Store->Disconnect();
+    EXPECT_EQ(0, LastCode());
+    EXPECT_EQ("written mid-walk", KvcfgSlot(2));
+}
+
 TEST_P(KvCfgStore, TreeTextAndParents)
 {
     MakeStoreAndComponent();
