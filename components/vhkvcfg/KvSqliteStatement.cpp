@@ -35,10 +35,10 @@ void CKvSqliteStatement::BindStaticText(int index, std::string_view text)
 
 EKvStep CKvSqliteStatement::Step()
 {
-    m_LastResult = m_PrepareResult != SQLITE_OK ? m_PrepareResult : sqlite3_step(m_Statement);
-    if (m_LastResult == SQLITE_ROW)
+    const int result = m_PrepareResult != SQLITE_OK ? m_PrepareResult : sqlite3_step(m_Statement);
+    if (result == SQLITE_ROW)
         return EKvStep::Row;
-    return m_LastResult == SQLITE_DONE ? EKvStep::Done : EKvStep::Error;
+    return result == SQLITE_DONE ? EKvStep::Done : EKvStep::Error;
 }
 
 void CKvSqliteStatement::Reset()

@@ -22,12 +22,8 @@ public:
     int64_t ColumnInt64(int index) const override;
     std::string_view ColumnTextView(int index) const override;
 
-    // The SQLite result of the last step (SQLITE_ROW, SQLITE_DONE or an error).
-    int GetLastResult() const { return m_LastResult; }
-
 private:
     sqlite3* m_Db = nullptr;
     sqlite3_stmt* m_Statement = nullptr;
     int m_PrepareResult = SQLITE_OK;
-    int m_LastResult = SQLITE_OK;
 };
