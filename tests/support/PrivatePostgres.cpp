@@ -2,7 +2,6 @@
 
 #include "platform/ChildProcess.h"
 
-#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -52,16 +51,6 @@ std::string FindBinFolder()
     globfree(&found);
     return folder;
 }
-
-// Keeps the environment's server running until the program's end.
-class CPrivatePostgresEnvironment : public testing::Environment
-{
-public:
-    void TearDown() override { CPrivatePostgres::StopIfStarted(); }
-};
-
-const testing::Environment* const g_environment =
-    testing::AddGlobalTestEnvironment(new CPrivatePostgresEnvironment);
 } // namespace
 
 std::unique_ptr<CPrivatePostgres>& CPrivatePostgres::GetInstance()

@@ -1,8 +1,9 @@
 #pragma once
 // A PostgreSQL server of the test program's own: initdb in a fresh folder below /tmp (as the
 // account "nobody" when the tests run as root), listening only on a Unix socket in that folder,
-// started at the first use and stopped by its PID when the program ends. A watcher process stops
-// it and removes the folder also when the program dies before its end.
+// started at the first use and stopped by its PID when the program ends (the test programs' global
+// environment stops it after the last test). A watcher process stops it and removes the folder
+// also when the program dies before its end.
 
 #include <memory>
 #include <string>
