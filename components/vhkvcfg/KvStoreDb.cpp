@@ -90,7 +90,11 @@ int CKvStoreDb::Create(const SKvStoreTarget& target, const std::string& version)
 {
     int code = Connect(target, true);
     // A database of its own may hold other tables, but none of the store's.
-    if (code == KV_OK && target.backend == EKvBackend::Postgres && CountStoreTables() != 0)
+    const int count =
+        code == KV_OK && target.backend == EKvBackend::Postgres ? CountStoreTables() : 0;
+    if (count < 0)
+        code = Fail(m_Connection->GetErrorCode(), m_Connection->GetError());
+    else if (count > 0)
         code = Fail(KV_ERR_CANNOT_OPEN, "the database holds store tables already");
     if (code == KV_OK)
         code = MakeSchema(version);
