@@ -33,6 +33,8 @@ public:
     virtual std::string GetError() const = 0;
     // The open code (25004, 25201, 25204) that the last error stands for.
     virtual int GetErrorCode() const = 0;
+    // Why a database without the store's tables is not a store, in words.
+    virtual const char* DescribeMissingTables() const = 0;
     // A query giving the name of every table of the store's database.
     virtual const char* GetTableNamesSql() const = 0;
     // The column definition of the Nodes table's position: a key that grows with each insert.

@@ -30,6 +30,10 @@ public:
     bool InTransaction() const override;
     std::string GetError() const override;
     int GetErrorCode() const override;
+    const char* DescribeMissingTables() const override
+    {
+        return "the database holds no store (make one with kvcfg create --postgres)";
+    }
     const char* GetTableNamesSql() const override
     {
         return "SELECT tablename FROM pg_catalog.pg_tables WHERE schemaname = current_schema()";

@@ -27,6 +27,10 @@ public:
     bool InTransaction() const override { return !sqlite3_get_autocommit(m_Db); }
     std::string GetError() const override { return sqlite3_errmsg(m_Db); }
     int GetErrorCode() const override;
+    const char* DescribeMissingTables() const override
+    {
+        return "the file is a database without the store's tables";
+    }
     const char* GetTableNamesSql() const override
     {
         return "SELECT name FROM sqlite_master WHERE type = 'table'";

@@ -222,7 +222,7 @@ int CKvStoreDb::CheckTables()
         return Fail(m_Connection->GetErrorCode(), m_Connection->GetError());
     return count == KV_TABLE_COUNT
                ? KV_OK
-               : Fail(KV_ERR_CANNOT_OPEN, "the database is without the store's tables");
+               : Fail(KV_ERR_CANNOT_OPEN, m_Connection->DescribeMissingTables());
 }
 
 int CKvStoreDb::MakeSchema(const std::string& version)
