@@ -13,3 +13,5 @@ inline constexpr char kComponentServerKey[] =
     "CLSID\\{695EFFC6-A869-4917-86AA-4F94AC0597B8}\\InprocServer32";
 // The configuration store below the data folder.
 inline constexpr char kStoreRelativePath[] = "Configuration\\Config.sdf";
+// When present, names the PostgreSQL database that holds the store instead of the file above.
+inline constexpr char kStoreConnectionRelativePath[] = "Configuration\\Config.pgservice";

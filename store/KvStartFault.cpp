@@ -59,11 +59,15 @@ std::string DescribeUnusableStore()
     if (dataFolder.IsEmpty())
         return std::string();
     const std::string folder = dataFolder.EnsureTrailingBackslash().GetText();
-    const std::string store = folder + kStoreRelativePath;
+    // A store on a database server is named by the connection file, which is only read.
+    const std::string connection = folder + kStoreConnectionRelativePath;
+    const bool onServer = GetFileAttributesA(connection.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::string store = onServer ? connection : folder + kStoreRelativePath;
     const std::string storeFolder = store.substr(0, store.rfind('\\'));
     for (const std::string& path : {folder, storeFolder, store})
     {
-        const std::string problem = DescribeAccessProblem(path.c_str(), true);
+        const bool forWriting = !onServer || path != store;
+        const std::string problem = DescribeAccessProblem(path.c_str(), forWriting);
         if (!problem.empty())
             return MapPath(path) + ": " + problem;
     }

@@ -1,13 +1,17 @@
 #include "components/vhkvcfg/KvCfgAdmin.h"
 
+#include "components/vhkvcfg/KvConnectionFile.h"
 #include "components/vhkvcfg/KvErrorCodes.h"
+#include "components/vhkvcfg/KvPgConnection.h"
 #include "components/vhkvcfg/KvStoreDb.h"
 #include "components/vhkvcfg/KvStoreLocation.h"
 #include "components/vhkvcfg/KvStoreTables.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -32,19 +36,6 @@ std::string ParentFolder(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// One row of the node walk; the row's texts keep their buffers from node to node.
-void TakeNodeRow(const CKvSqlStatement& statement, SKvNodeRow& row)
-{
-    row.parentId = statement.ColumnInt(KV_NODE_WALK_POSITION_COLUMN + 1);
-    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
-    {
-        const int column = KV_NODE_WALK_FIRST_FIELD_COLUMN + index;
-        if (GetNodeField(index).kind == EKvFieldKind::Text)
-            row.values[index].assign(statement.ColumnTextView(column));
-        else
-            row.values[index] = std::to_string(statement.ColumnInt(column));
-    }
-}
 } // namespace
 
 CKvCfgAdmin::CKvCfgAdmin() : m_Db(std::make_unique<CKvStoreDb>()) {}
@@ -53,6 +44,7 @@ CKvCfgAdmin::~CKvCfgAdmin() = default;
 
 template <class Write> int CKvCfgAdmin::RunWrite(Write write)
 {
+    m_Cause.clear();
     int code = m_Db->BeginWrite(KV_ERR_CANNOT_OPEN);
     if (code != KV_OK)
         return code;
@@ -67,36 +59,91 @@ template <class Write> int CKvCfgAdmin::RunWrite(Write write)
 
 template <class Read> int CKvCfgAdmin::RunRead(int failCode, Read read)
 {
+    m_Cause.clear();
     if (!m_Db->IsOpen())
         return KV_ERR_NOT_OPENED;
     // Inside a transaction that runs already the reads see its state.
-    if (!sqlite3_get_autocommit(m_Db->GetHandle()))
+    if (m_Db->InTransaction())
         return read(*m_Db);
-    if (!m_Db->Execute("BEGIN"))
+    if (m_Db->BeginRead() != KV_OK)
         return failCode;
     int code = read(*m_Db);
-    if (m_Db->Execute("COMMIT"))
-        return code;
     m_Db->Rollback();
-    return code != KV_OK ? code : failCode;
+    return code;
+}
+
+int CKvCfgAdmin::Fail(int code, const std::string& cause)
+{
+    m_Cause = cause;
+    return code;
 }
 
 int CKvCfgAdmin::CreateStore(const std::string& dataFolder, const std::string& version)
 {
+    m_Cause.clear();
     std::string path = MakeStoreFilePath(dataFolder);
     if (!MakeFolders(ParentFolder(path)))
         return KV_ERR_NO_ACCESS;
-    return m_Db->Create(path, version);
+    return m_Db->Create(MakeSqliteTarget(dataFolder), version);
+}
+
+int CKvCfgAdmin::CreateDatabaseStore(const std::string& dataFolder,
+                                     const std::string& connectionText, const std::string& version)
+{
+    m_Cause.clear();
+    std::string cause;
+    // Nothing is made for a text that the connection file could not hold.
+    if (!CKvPgConnection::CheckConnectionText(connectionText, cause))
+        return Fail(KV_ERR_CANNOT_OPEN, cause);
+    int code = m_Db->Create(MakePostgresTarget(connectionText), version);
+    if (code == KV_OK && !dataFolder.empty())
+        code = SetStoreConnection(dataFolder, connectionText);
+    return code;
 }
 
 int CKvCfgAdmin::OpenStore(const std::string& dataFolder)
 {
-    return m_Db->Open(MakeStoreFilePath(dataFolder));
+    m_Cause.clear();
+    return m_Db->Open(LocateStore(dataFolder));
+}
+
+int CKvCfgAdmin::OpenStoreFile(const std::string& dataFolder)
+{
+    m_Cause.clear();
+    return m_Db->Open(MakeSqliteTarget(dataFolder));
+}
+
+int CKvCfgAdmin::OpenDatabaseStore(const std::string& connectionText)
+{
+    m_Cause.clear();
+    return m_Db->Open(MakePostgresTarget(connectionText));
+}
+
+int CKvCfgAdmin::SetStoreConnection(const std::string& dataFolder,
+                                    const std::string& connectionText)
+{
+    m_Cause.clear();
+    const std::string path = MapPath(MakeConnectionFilePathText(dataFolder));
+    if (!MakeFolders(ParentFolder(path)))
+        return Fail(KV_ERR_NO_ACCESS, ParentFolder(path) + ": cannot be made");
+    if (!connectionText.empty())
+        return WriteConnectionFile(path, connectionText, m_Cause);
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        return Fail(KV_ERR_NO_ACCESS, path + ": " + strerror(errno));
+    return KV_OK;
+}
+
+int CKvCfgAdmin::CopyStore(CKvCfgAdmin& source)
+{
+    m_Cause.clear();
+    return source.RunRead(
+        KV_META_CODES.query, [&](CKvStoreDb& from)
+        { return RunWrite([&](CKvStoreDb& to) { return CopyStoreRows(from, to); }); });
 }
 
 const std::string& CKvCfgAdmin::GetLastCause() const
 {
-    return m_Db->GetLastCause();
+    return m_Cause.empty() ? m_Db->GetLastCause() : m_Cause;
 }
 
 void CKvCfgAdmin::CloseStore()
@@ -158,17 +205,18 @@ int CKvCfgAdmin::WalkNodes(const std::function<bool(const SKvNodeRow& row)>& vis
     return RunRead(KV_NODES_CODES.query,
                    [&](CKvStoreDb& db)
                    {
-                       CKvStoreDb::CStatementUse statement = db.Prepare(GetNodeWalkSql());
+                       const std::unique_ptr<CKvSqlStatement> statement =
+                           db.PrepareWalk(GetNodeWalkSql());
                        statement->BindInt(1, 0);
                        SKvNodeRow row;
-                       int result = statement->Step();
-                       for (; result == SQLITE_ROW; result = statement->Step())
+                       EKvStep result = statement->Step();
+                       for (; result == EKvStep::Row; result = statement->Step())
                        {
                            TakeNodeRow(*statement, row);
                            if (!visit(row))
                                return KV_OK;
                        }
-                       return result == SQLITE_DONE ? KV_OK : KV_NODES_CODES.query;
+                       return result == EKvStep::Done ? KV_OK : KV_NODES_CODES.query;
                    });
 }
 

@@ -28,7 +28,23 @@ public:
     // slots, no nodes and an empty tree text; the store is then open. 25004 when a store file
     // exists already.
     int CreateStore(const std::string& dataFolder, const std::string& version);
+    // Makes the store's tables in the PostgreSQL database that the connection text names (a
+    // database without them; the store is then open) and, when dataFolder is not empty, writes
+    // the data folder's connection file naming it. A text with a password is refused (25004).
+    int CreateDatabaseStore(const std::string& dataFolder, const std::string& connectionText,
+                            const std::string& version);
+    // The data folder's store: the database of its connection file, else its store file.
     int OpenStore(const std::string& dataFolder);
+    // The data folder's store file, whether a connection file is there or not.
+    int OpenStoreFile(const std::string& dataFolder);
+    // The store in the PostgreSQL database that the connection text names.
+    int OpenDatabaseStore(const std::string& connectionText);
+    // Points the data folder at the database (writes its connection file), or back at its
+    // store file when the text is empty (removes the connection file).
+    int SetStoreConnection(const std::string& dataFolder, const std::string& connectionText);
+    // Replaces every row of this store by the rows of the source store in one transaction,
+    // while the source is read in one transaction.
+    int CopyStore(CKvCfgAdmin& source);
     // Why the last failing call failed, in words; "" when unknown.
     const std::string& GetLastCause() const;
     void CloseStore();
@@ -62,5 +78,9 @@ private:
     // failCode when the read transaction cannot begin or end.
     template <class Read> int RunRead(int failCode, Read read);
 
+    // Notes a cause outside the connection and answers the code.
+    int Fail(int code, const std::string& cause);
+
     std::unique_ptr<CKvStoreDb> m_Db;
+    std::string m_Cause;
 };

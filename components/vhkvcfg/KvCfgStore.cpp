@@ -59,7 +59,7 @@ HRESULT CKvCfgStore::Connect()
     m_Nodes.Clear();
     m_FailedWrite = KV_OK;
     m_CommitFailCode = KV_ADVANCED_CODES.update;
-    int code = m_Db.Open(MakeStoreFilePath(dataFolder));
+    int code = m_Db.Open(LocateStore(dataFolder));
     if (code == KV_OK)
         code = m_Db.BeginRead();
     if (code != KV_OK)
@@ -123,7 +123,7 @@ HRESULT CKvCfgStore::GetFirstNode(BSTR filter, LONG mode, VARIANT* record)
     if (SysStringLen(filter) != 0 || mode != 0)
         return Done(KV_NODES_CODES.query);
     m_Nodes.Restart();
-    return Done(m_Nodes.Next(m_Db.GetHandle(), record));
+    return Done(m_Nodes.Next(m_Db, record));
 }
 
 HRESULT CKvCfgStore::GetNextNode(VARIANT* record)
@@ -135,7 +135,7 @@ HRESULT CKvCfgStore::GetNextNode(VARIANT* record)
         return Done(KV_ERR_NOT_OPENED);
     if (!m_Nodes.IsStarted())
         return Done(KV_NODES_CODES.noRecords);
-    return Done(m_Nodes.Next(m_Db.GetHandle(), record));
+    return Done(m_Nodes.Next(m_Db, record));
 }
 
 HRESULT CKvCfgStore::GetAdvancedSetting(LONG slot, BSTR* text)

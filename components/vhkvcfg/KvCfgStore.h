@@ -1,5 +1,5 @@
 #pragma once
-// The component's main object: the store operations on the SQLite store that the registry names.
+// The component's main object: the store operations on the store that the registry names.
 // Connect opens the store; the reads up to the first write see one committed state; the writes up
 // to Disconnect form one transaction that Disconnect commits. A write that fails rolls the whole
 // bracket back: the later writes of the bracket then fail too (each with its table's update

@@ -2,6 +2,7 @@
 
 #include "components/vhkvcfg/KvErrorCodes.h"
 #include "components/vhkvcfg/KvNodeRecord.h"
+#include "components/vhkvcfg/KvStoreDb.h"
 #include "components/vhkvcfg/KvStoreTables.h"
 #include "components/vhkvcfg/KvTextValue.h"
 
@@ -12,21 +13,21 @@ void CKvNodeCursor::Pause()
     m_Reading = false;
 }
 
-int CKvNodeCursor::Next(sqlite3* db, VARIANT* record)
+int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
 {
     if (!m_Statement)
-        m_Statement = std::make_unique<CKvSqlStatement>(db, GetNodeWalkSql());
+        m_Statement = db.PrepareWalk(GetNodeWalkSql());
     if (!m_Reading)
     {
         m_Statement->BindInt(1, m_Position);
         m_Reading = true;
     }
-    int result = m_Statement->Step();
-    if (result != SQLITE_ROW)
+    EKvStep result = m_Statement->Step();
+    if (result != EKvStep::Row)
     {
         // A finished statement would start over: the next call reads again after the position.
         Pause();
-        return result == SQLITE_DONE ? KV_NODES_CODES.noRecords : KV_NODES_CODES.query;
+        return result == EKvStep::Done ? KV_NODES_CODES.noRecords : KV_NODES_CODES.query;
     }
     m_Position = m_Statement->ColumnInt64(KV_NODE_WALK_POSITION_COLUMN);
     PutDispatchOut(new CKvNodeRecord(*m_Statement, KV_NODE_WALK_FIRST_FIELD_COLUMN), record);

@@ -6,10 +6,10 @@
 #include "components/vhkvcfg/KvSqlStatement.h"
 #include "platform/Com.h"
 
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <memory>
+
+class CKvStoreDb;
 
 class CKvNodeCursor
 {
@@ -31,7 +31,7 @@ public:
     // Ends the open read; the walk goes on after the last node handed out.
     void Pause();
     // A new record of the next node into *record, or the Nodes table's code.
-    int Next(sqlite3* db, VARIANT* record);
+    int Next(CKvStoreDb& db, VARIANT* record);
 
 private:
     std::unique_ptr<CKvSqlStatement> m_Statement;

@@ -1,40 +1,46 @@
 #pragma once
-// One prepared SQLite statement; every value is bound as a parameter.
-
-#include <sqlite3.h>
+// One prepared statement of the store, whatever database holds it; every value is bound as a
+// parameter, written as ? in the SQL.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+// What a step gives: the next row, the end of the rows, or an error.
+enum class EKvStep
+{
+    Row,
+    Done,
+    Error,
+};
+
 class CKvSqlStatement
 {
 public:
-    CKvSqlStatement(sqlite3* db, const std::string& sql);
+    CKvSqlStatement() = default;
     CKvSqlStatement(const CKvSqlStatement&) = delete;
     CKvSqlStatement& operator=(const CKvSqlStatement&) = delete;
-    ~CKvSqlStatement();
+    virtual ~CKvSqlStatement() = default;
 
     // Parameters count from 1.
-    void BindInt(int index, int64_t value);
-    void BindText(int index, const std::string& text);
-    // Binds the text without a copy: it must stay unchanged until the statement is reset.
-    void BindStaticText(int index, std::string_view text);
-    // SQLITE_ROW, SQLITE_DONE or an error; a statement that did not prepare gives its error.
-    int Step();
+    virtual void BindInt(int index, int64_t value) = 0;
+    virtual void BindText(int index, const std::string& text) = 0;
+    // Binds the text without a copy where the database allows: it must stay unchanged until the
+    // statement is reset.
+    virtual void BindStaticText(int index, std::string_view text) = 0;
+    // A statement that did not prepare gives an error.
+    virtual EKvStep Step() = 0;
     // Ends a run early and clears the values bound.
-    void Reset();
-    // Steps to the end and resets, so that it can run again with new values: true when the
-    // statement ran without error.
-    bool Run();
+    virtual void Reset() = 0;
+    // Steps to the end so that it can run again with new values: true when the statement ran
+    // without error.
+    virtual bool Run() = 0;
+    // The rows that the last run inserted, changed or deleted.
+    virtual int64_t GetChangedRows() const = 0;
     // Columns count from 0.
-    int32_t ColumnInt(int index) const;
-    int64_t ColumnInt64(int index) const;
-    std::string ColumnText(int index) const;
+    virtual int32_t ColumnInt(int index) const = 0;
+    virtual int64_t ColumnInt64(int index) const = 0;
+    std::string ColumnText(int index) const { return std::string(ColumnTextView(index)); }
     // Valid until the next step or reset.
-    std::string_view ColumnTextView(int index) const;
-
-private:
-    sqlite3_stmt* m_Statement = nullptr;
-    int m_PrepareResult = SQLITE_OK;
+    virtual std::string_view ColumnTextView(int index) const = 0;
 };

@@ -2,55 +2,28 @@
 
 #include "components/vhkvcfg/KvErrorCodes.h"
 #include "components/vhkvcfg/KvNodeFields.h"
+#include "components/vhkvcfg/KvPgConnection.h"
 #include "components/vhkvcfg/KvRows.h"
-#include "components/vhkvcfg/KvSqlStatement.h"
+#include "components/vhkvcfg/KvSqliteConnection.h"
 #include "components/vhkvcfg/KvStoreTables.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <iterator>
+#include <strings.h>
 #include <unistd.h>
 
 namespace
 {
-constexpr int KV_DEFAULT_BUSY_TIMEOUT_MS = 5000;
-constexpr int KV_TABLE_COUNT = 5;
-// One thread uses a connection at a time, so SQLite's own locking of every call is not needed.
-constexpr int KV_OPEN_FLAGS = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+// The store's tables: a database holding all of them is a store.
+const char* const g_tableNames[] = {"MetaSettings", "AdvancedSettings", "WebViews20", "Nodes",
+                                    "Tree"};
+constexpr int KV_TABLE_COUNT = static_cast<int>(std::size(g_tableNames));
 
-// Tests shorten the wait for a store that another connection keeps locked.
-int GetBusyTimeout()
+// The position column is the only one whose type differs between the databases.
+std::string MakeNodesTableSql(const char* positionColumn)
 {
-    const char* text = getenv("VH_KVCFG_BUSY_TIMEOUT_MS");
-    if (text == nullptr || *text == '\0')
-        return KV_DEFAULT_BUSY_TIMEOUT_MS;
-    int value = atoi(text);
-    return value >= 0 ? value : KV_DEFAULT_BUSY_TIMEOUT_MS;
-}
-
-int CodeForOpenError(int result)
-{
-    switch (result & 0xFF)
-    {
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-    case SQLITE_IOERR:
-        return KV_ERR_NO_ACCESS;
-    case SQLITE_NOMEM:
-        return KV_ERR_MEMORY;
-    default:
-        return KV_ERR_CANNOT_OPEN;
-    }
-}
-
-std::string MakeNodesTableSql()
-{
-    std::string sql = "CREATE TABLE Nodes (Seq INTEGER PRIMARY KEY, "
-                      "ParentId INTEGER NOT NULL DEFAULT 0";
+    std::string sql = std::string("CREATE TABLE Nodes (") + positionColumn +
+                      ", ParentId INTEGER NOT NULL DEFAULT 0";
     for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
     {
         const SKvNodeField& field = GetNodeField(index);
@@ -62,7 +35,9 @@ std::string MakeNodesTableSql()
     return sql + ")";
 }
 
+// Runs on SQLite and PostgreSQL alike.
 const char* const g_schema[] = {
+    "CREATE INDEX NodesById ON Nodes (Id)",
     "CREATE TABLE MetaSettings (Id INTEGER PRIMARY KEY, ConfigVersion TEXT NOT NULL, "
     "Text2 TEXT NOT NULL, Number INTEGER NOT NULL, Text3 TEXT NOT NULL)",
     "CREATE TABLE AdvancedSettings (Slot INTEGER PRIMARY KEY, Value TEXT NOT NULL)",
@@ -80,31 +55,39 @@ const char* const g_schema[] = {
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 127) "
     "INSERT INTO WebViews20 (Number) SELECT i FROM n",
 };
+
+// Table names compare ignoring case: a server may keep them folded to lower case.
+bool NamesTable(std::string_view name, std::string_view table)
+{
+    return name.size() == table.size() && strncasecmp(name.data(), table.data(), name.size()) == 0;
+}
+
+bool IsStoreTable(std::string_view name)
+{
+    for (const char* table : g_tableNames)
+    {
+        if (NamesTable(name, table))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
-int CKvStoreDb::Open(const std::string& path)
+int CKvStoreDb::Connect(const SKvStoreTarget& target, bool create)
 {
     Close();
     m_LastCause.clear();
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0)
-        return Fail(errno == ENOENT ? KV_ERR_FILE_MISSING : KV_ERR_NO_ACCESS, strerror(errno));
-    if (!S_ISREG(info.st_mode))
-        return Fail(KV_ERR_CANNOT_OPEN, "not a regular file");
-    int result = sqlite3_open_v2(path.c_str(), &m_Db, KV_OPEN_FLAGS, nullptr);
-    if (result != SQLITE_OK)
-    {
-        const std::string cause = m_Db != nullptr ? sqlite3_errmsg(m_Db) : sqlite3_errstr(result);
-        Close();
-        return Fail(CodeForOpenError(result), cause);
-    }
-    // SQLite falls back to reading only when the file may not be written.
-    if (sqlite3_db_readonly(m_Db, "main") == 1)
-    {
-        Close();
-        return Fail(KV_ERR_NO_ACCESS, "the file or its folder may not be written by this account");
-    }
-    int code = Configure();
+    if (target.failCode != KV_OK)
+        return Fail(target.failCode, target.cause);
+    if (target.backend == EKvBackend::Postgres)
+        return CKvPgConnection::Open(target.location, m_Connection, m_LastCause);
+    return create ? CKvSqliteConnection::Create(target.location, m_Connection, m_LastCause)
+                  : CKvSqliteConnection::Open(target.location, m_Connection, m_LastCause);
+}
+
+int CKvStoreDb::Open(const SKvStoreTarget& target)
+{
+    int code = Connect(target, false);
     if (code == KV_OK)
         code = CheckTables();
     if (code != KV_OK)
@@ -112,62 +95,68 @@ int CKvStoreDb::Open(const std::string& path)
     return code;
 }
 
-int CKvStoreDb::Create(const std::string& path, const std::string& version)
+int CKvStoreDb::Create(const SKvStoreTarget& target, const std::string& version)
 {
-    Close();
-    m_LastCause.clear();
-    int file = open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0660);
-    if (file < 0)
-        return Fail(errno == EEXIST ? KV_ERR_CANNOT_OPEN : KV_ERR_NO_ACCESS,
-                    errno == EEXIST ? "a store file exists there already" : strerror(errno));
-    // The mode is exact whatever the umask: readable and writable for owner and group only.
-    fchmod(file, 0660);
-    close(file);
-    int code = KV_ERR_CANNOT_OPEN;
-    if (sqlite3_open_v2(path.c_str(), &m_Db, KV_OPEN_FLAGS, nullptr) == SQLITE_OK &&
-        Execute("PRAGMA journal_mode=WAL") && Configure() == KV_OK)
+    int code = Connect(target, true);
+    // A database of its own may hold other tables, but none of the store's.
+    const int count =
+        code == KV_OK && target.backend == EKvBackend::Postgres ? CountStoreTables() : 0;
+    if (count < 0)
+        code = Fail(m_Connection->GetErrorCode(), m_Connection->GetError());
+    else if (count > 0)
+        code = Fail(KV_ERR_CANNOT_OPEN, "the database holds store tables already");
+    if (code == KV_OK)
         code = MakeSchema(version);
-    if (code != KV_OK)
-    {
-        Close();
-        unlink(path.c_str());
-    }
+    if (code == KV_OK)
+        return code;
+    const bool madeFile = m_Connection != nullptr && target.backend == EKvBackend::Sqlite;
+    Close();
+    if (madeFile)
+        unlink(target.location.c_str());
     return code;
 }
 
 void CKvStoreDb::Close()
 {
-    if (m_Db == nullptr)
+    if (m_Connection == nullptr)
         return;
     if (m_Writing || m_Reading)
         Rollback();
     m_Statements.clear();
-    sqlite3_close_v2(m_Db);
-    m_Db = nullptr;
+    m_Connection.reset();
 }
 
 int CKvStoreDb::BeginRead()
 {
-    if (m_Db == nullptr)
+    if (m_Connection == nullptr)
         return KV_ERR_NOT_OPENED;
     if (m_Reading || m_Writing)
         return KV_OK;
-    if (!Execute("BEGIN"))
+    if (!m_Connection->BeginRead())
+    {
+        m_LastCause = m_Connection->GetError();
+        Rollback();
         return KV_ERR_CANNOT_OPEN;
+    }
     m_Reading = true;
     return KV_OK;
 }
 
 int CKvStoreDb::BeginWrite(int failCode)
 {
-    if (m_Db == nullptr)
+    if (m_Connection == nullptr)
         return KV_ERR_NOT_OPENED;
     if (m_Writing)
         return KV_OK;
     if (m_Reading)
         Rollback();
-    if (!Execute("BEGIN IMMEDIATE"))
+    if (!m_Connection->BeginWrite())
+    {
+        const std::string cause = m_Connection->GetError();
+        Rollback();
+        m_LastCause = cause;
         return failCode;
+    }
     m_Writing = true;
     return KV_OK;
 }
@@ -179,11 +168,12 @@ int CKvStoreDb::Commit(int failCode)
     if (!m_Writing)
         return KV_OK;
     m_Writing = false;
-    if (Execute("COMMIT"))
+    if (m_Connection->Commit())
         return KV_OK;
-    const std::string cause = m_LastCause; // the rollback must not replace it
-    if (!sqlite3_get_autocommit(m_Db))
-        Execute("ROLLBACK");
+    std::string cause = m_Connection->GetError(); // the rollback must not replace it
+    if (cause.empty())
+        cause = "a statement of the transaction had failed; nothing was stored";
+    Rollback();
     m_LastCause = cause;
     return failCode;
 }
@@ -192,25 +182,32 @@ void CKvStoreDb::Rollback()
 {
     m_Reading = false;
     m_Writing = false;
-    if (m_Db != nullptr && !sqlite3_get_autocommit(m_Db))
+    if (m_Connection != nullptr && m_Connection->InTransaction())
         Execute("ROLLBACK");
 }
 
 bool CKvStoreDb::Execute(const char* sql)
 {
-    CKvSqlStatement statement(m_Db, sql);
-    if (statement.Run())
+    if (m_Connection->Execute(sql))
         return true;
-    m_LastCause = sqlite3_errmsg(m_Db);
+    m_LastCause = m_Connection->GetError();
     return false;
 }
 
-bool CKvStoreDb::HasTable(const std::string& name)
+bool CKvStoreDb::ExecuteSchema(const std::string& sql)
 {
-    CStatementUse statement =
-        Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
-    statement->BindText(1, name);
-    return statement->Step() == SQLITE_ROW;
+    return Execute(m_Connection->AdaptSchemaSql(sql).c_str());
+}
+
+bool CKvStoreDb::HasTable(std::string_view name)
+{
+    CStatementUse statement = Prepare(m_Connection->GetTableNamesSql());
+    for (EKvStep result = statement->Step(); result == EKvStep::Row; result = statement->Step())
+    {
+        if (NamesTable(statement->ColumnTextView(0), name))
+            return true;
+    }
+    return false;
 }
 
 int CKvStoreDb::Fail(int code, const std::string& cause)
@@ -223,50 +220,55 @@ CKvStoreDb::CStatementUse CKvStoreDb::Prepare(const std::string& sql)
 {
     std::unique_ptr<CKvSqlStatement>& statement = m_Statements[sql];
     if (!statement)
-        statement = std::make_unique<CKvSqlStatement>(m_Db, sql);
+        statement = m_Connection->NewStatement(sql);
     return CStatementUse(*statement);
 }
 
-int CKvStoreDb::Configure()
+std::unique_ptr<CKvSqlStatement> CKvStoreDb::PrepareWalk(const std::string& sql)
 {
-    sqlite3_busy_timeout(m_Db, GetBusyTimeout());
-    sqlite3_extended_result_codes(m_Db, 1);
-    // A committed bracket survives a power loss.
-    if (!Execute("PRAGMA synchronous=FULL"))
-        return CodeForOpenError(sqlite3_errcode(m_Db));
-    return KV_OK;
+    return m_Connection->NewWalkStatement(sql);
+}
+
+int CKvStoreDb::CountStoreTables()
+{
+    std::unique_ptr<CKvSqlStatement> statement =
+        m_Connection->NewStatement(m_Connection->GetTableNamesSql());
+    int count = 0;
+    EKvStep result = statement->Step();
+    for (; result == EKvStep::Row; result = statement->Step())
+        count += IsStoreTable(statement->ColumnTextView(0)) ? 1 : 0;
+    return result == EKvStep::Done ? count : -1;
 }
 
 int CKvStoreDb::CheckTables()
 {
-    CKvSqlStatement statement(
-        m_Db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
-              "('MetaSettings', 'AdvancedSettings', 'WebViews20', 'Nodes', 'Tree')");
-    int result = statement.Step();
-    if (result != SQLITE_ROW)
-        return Fail(CodeForOpenError(result), sqlite3_errmsg(m_Db));
-    return statement.ColumnInt(0) == KV_TABLE_COUNT
+    const int count = CountStoreTables();
+    if (count < 0)
+        return Fail(m_Connection->GetErrorCode(), m_Connection->GetError());
+    return count == KV_TABLE_COUNT
                ? KV_OK
-               : Fail(KV_ERR_CANNOT_OPEN, "the file is a database without the store's tables");
+               : Fail(KV_ERR_CANNOT_OPEN, m_Connection->DescribeMissingTables());
 }
 
 int CKvStoreDb::MakeSchema(const std::string& version)
 {
-    if (!Execute("BEGIN IMMEDIATE"))
-        return KV_ERR_CANNOT_OPEN;
-    bool done =
-        Execute(MakeNodesTableSql().c_str()) && Execute("CREATE INDEX NodesById ON Nodes (Id)");
+    int code = BeginWrite(KV_ERR_CANNOT_OPEN);
+    if (code != KV_OK)
+        return code;
+    bool done = ExecuteSchema(MakeNodesTableSql(m_Connection->GetPositionColumnSql()));
     for (const char* sql : g_schema)
-        done = done && Execute(sql);
+        done = done && ExecuteSchema(sql);
     if (done)
     {
-        CKvSqlStatement meta(m_Db, "INSERT INTO MetaSettings (Id, ConfigVersion, Text2, Number, "
-                                   "Text3) VALUES (1, ?, '', 0, '0')");
-        meta.BindText(1, version);
-        done = meta.Run();
+        CStatementUse meta = Prepare("INSERT INTO MetaSettings (Id, ConfigVersion, Text2, "
+                                     "Number, Text3) VALUES (1, ?, '', 0, '0')");
+        meta->BindText(1, version);
+        done = meta->Run();
+        if (!done)
+            m_LastCause = m_Connection->GetError();
     }
-    if (done && Execute("COMMIT"))
-        return KV_OK;
-    Execute("ROLLBACK");
+    if (done)
+        return Commit(KV_ERR_CANNOT_OPEN);
+    Rollback();
     return KV_ERR_CANNOT_OPEN;
 }

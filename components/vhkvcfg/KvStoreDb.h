@@ -1,14 +1,14 @@
 #pragma once
-// The SQLite connection to one store file: opening with checks, creating, and the write
-// transaction that spans a Connect ... Disconnect bracket.
+// The connection to one store, in an SQLite file or a PostgreSQL database: opening with checks,
+// creating, and the transactions that span a Connect ... Disconnect bracket.
 
-#include "components/vhkvcfg/KvSqlStatement.h"
-
-#include <sqlite3.h>
+#include "components/vhkvcfg/KvDbConnection.h"
+#include "components/vhkvcfg/KvStoreLocation.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CKvStoreDb
 {
@@ -35,15 +35,16 @@ public:
     ~CKvStoreDb() { Close(); }
 
     // Opens an existing store read-write: 25007 missing, 25201 no read/write access,
-    // 25004 not a store (not a database, damaged, tables missing).
-    int Open(const std::string& path);
-    // Makes a new store file (mode 0660) with all tables and the given version; 25004 when the
-    // file exists or cannot be made. The file is removed again when the set-up fails.
-    int Create(const std::string& path, const std::string& version);
+    // 25004 not a store (not a database, damaged, tables missing, server not reached).
+    int Open(const SKvStoreTarget& target);
+    // Makes a new store with all tables and the given version: a new file (mode 0660), or the
+    // tables in an existing database that holds none of them. 25004 when the file or the tables
+    // exist or cannot be made; a file is removed again when the set-up fails.
+    int Create(const SKvStoreTarget& target, const std::string& version);
     // Ends the connection; a transaction that was not committed is rolled back.
     void Close();
-    bool IsOpen() const { return m_Db != nullptr; }
-    sqlite3* GetHandle() const { return m_Db; }
+    bool IsOpen() const { return m_Connection != nullptr; }
+    bool InTransaction() const { return m_Connection != nullptr && m_Connection->InTransaction(); }
 
     // Starts a read transaction: the reads up to the first write or the commit see one
     // committed state of the store. 25004 when it cannot start.
@@ -58,8 +59,10 @@ public:
     void Rollback();
     // Runs a statement without parameters.
     bool Execute(const char* sql);
+    // Runs a table definition written with SQLite's types, in this database's types.
+    bool ExecuteSchema(const std::string& sql);
     // Whether the store holds the table (a table added later is missing in older stores).
-    bool HasTable(const std::string& name);
+    bool HasTable(std::string_view name);
     // Why the last open, create, transaction step or statement run failed, in words ("database
     // is locked", "database or disk is full", "Too many levels of symbolic links"); "" when
     // unknown.
@@ -67,15 +70,21 @@ public:
     // The statement prepared once per connection; the store's texts fix the SQL, values are
     // bound as parameters.
     CStatementUse Prepare(const std::string& sql);
+    // A statement of its own for a walk over many rows, kept open between other statements.
+    std::unique_ptr<CKvSqlStatement> PrepareWalk(const std::string& sql);
+    // Whether every column holds only values of its declared type.
+    bool HasStrictTypes() const { return m_Connection->HasStrictTypes(); }
 
 private:
     // Notes the cause and answers the code.
     int Fail(int code, const std::string& cause);
-    int Configure();
+    int Connect(const SKvStoreTarget& target, bool create);
+    // How many of the store's tables the database holds, or -1 when it cannot be read.
+    int CountStoreTables();
     int CheckTables();
     int MakeSchema(const std::string& version);
 
-    sqlite3* m_Db = nullptr;
+    std::unique_ptr<CKvDbConnection> m_Connection;
     std::map<std::string, std::unique_ptr<CKvSqlStatement>> m_Statements;
     std::string m_LastCause;
     bool m_Reading = false;

@@ -1,9 +1,9 @@
 #include "components/vhkvcfg/KvStoreTables.h"
 
 #include "components/vhkvcfg/KvErrorCodes.h"
-#include "components/vhkvcfg/KvSqlStatement.h"
 #include "components/vhkvcfg/KvTreeText.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -11,9 +11,9 @@ namespace
 {
 constexpr int KV_ROOT_ID = 1;
 
-int CodeForRead(int result, const SKvTableCodes& codes)
+int CodeForRead(EKvStep result, const SKvTableCodes& codes)
 {
-    return result == SQLITE_DONE ? codes.noRecords : codes.query;
+    return result == EKvStep::Done ? codes.noRecords : codes.query;
 }
 
 std::string NodeColumnList()
@@ -45,14 +45,28 @@ int ReadMetaRow(CKvStoreDb& db, SKvMetaRow& row)
 {
     CKvStoreDb::CStatementUse statement = db.Prepare(
         "SELECT ConfigVersion, Text2, Number, Text3 FROM MetaSettings ORDER BY Id LIMIT 1");
-    int result = statement->Step();
-    if (result != SQLITE_ROW)
+    EKvStep result = statement->Step();
+    if (result != EKvStep::Row)
         return CodeForRead(result, KV_META_CODES);
     row.configVersion = statement->ColumnText(0);
     row.text2 = statement->ColumnText(1);
     row.number = statement->ColumnInt(2);
     row.text3 = statement->ColumnText(3);
     return KV_OK;
+}
+
+int WriteMetaRow(CKvStoreDb& db, const SKvMetaRow& row)
+{
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("INSERT INTO MetaSettings (Id, ConfigVersion, Text2, Number, Text3) "
+                   "VALUES (1, ?, ?, ?, ?) ON CONFLICT (Id) DO UPDATE SET "
+                   "ConfigVersion = excluded.ConfigVersion, Text2 = excluded.Text2, "
+                   "Number = excluded.Number, Text3 = excluded.Text3");
+    statement->BindText(1, row.configVersion);
+    statement->BindText(2, row.text2);
+    statement->BindInt(3, row.number);
+    statement->BindText(4, row.text3);
+    return statement->Run() ? KV_OK : KV_META_CODES.update;
 }
 
 int ReadSlot(CKvStoreDb& db, int slot, std::string& text)
@@ -62,8 +76,8 @@ int ReadSlot(CKvStoreDb& db, int slot, std::string& text)
     CKvStoreDb::CStatementUse statement =
         db.Prepare("SELECT Value FROM AdvancedSettings WHERE Slot = ?");
     statement->BindInt(1, slot);
-    int result = statement->Step();
-    if (result != SQLITE_ROW)
+    EKvStep result = statement->Step();
+    if (result != EKvStep::Row)
         return CodeForRead(result, KV_ADVANCED_CODES);
     text = statement->ColumnText(0);
     return KV_OK;
@@ -90,8 +104,8 @@ int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row)
                    "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
                    "WHERE Number = ?");
     statement->BindInt(1, number);
-    int result = statement->Step();
-    if (result != SQLITE_ROW)
+    EKvStep result = statement->Step();
+    if (result != EKvStep::Row)
         return CodeForRead(result, KV_WEB_VIEWS_CODES);
     row.number = number;
     row.enabled = statement->ColumnInt(0);
@@ -124,7 +138,7 @@ int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row)
     statement->BindInt(9, row.number);
     if (!statement->Run())
         return KV_WEB_VIEWS_CODES.update;
-    return sqlite3_changes(db.GetHandle()) == 1 ? KV_OK : KV_WEB_VIEWS_CODES.noRecords;
+    return statement->GetChangedRows() == 1 ? KV_OK : KV_WEB_VIEWS_CODES.noRecords;
 }
 
 const std::string& GetNodeWalkSql()
@@ -134,23 +148,29 @@ const std::string& GetNodeWalkSql()
     return sql;
 }
 
+void TakeNodeRow(const CKvSqlStatement& statement, SKvNodeRow& row)
+{
+    row.parentId = statement.ColumnInt(KV_NODE_WALK_POSITION_COLUMN + 1);
+    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
+    {
+        const int column = KV_NODE_WALK_FIRST_FIELD_COLUMN + index;
+        if (GetNodeField(index).kind == EKvFieldKind::Text)
+            row.values[index].assign(statement.ColumnTextView(column));
+        else
+            row.values[index] = std::to_string(statement.ColumnInt(column));
+    }
+}
+
 int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position)
 {
     static const std::string sql = GetNodeWalkSql() + " LIMIT 1";
     CKvStoreDb::CStatementUse statement = db.Prepare(sql);
     statement->BindInt(1, after);
-    int result = statement->Step();
-    if (result != SQLITE_ROW)
+    EKvStep result = statement->Step();
+    if (result != EKvStep::Row)
         return CodeForRead(result, KV_NODES_CODES);
     position = statement->ColumnInt64(KV_NODE_WALK_POSITION_COLUMN);
-    row.parentId = statement->ColumnInt(KV_NODE_WALK_POSITION_COLUMN + 1);
-    for (int index = 0; index < KV_NODE_FIELD_COUNT; ++index)
-    {
-        const int column = KV_NODE_WALK_FIRST_FIELD_COLUMN + index;
-        row.values[index] = GetNodeField(index).kind == EKvFieldKind::Text
-                                ? statement->ColumnText(column)
-                                : std::to_string(statement->ColumnInt(column));
-    }
+    TakeNodeRow(*statement, row);
     return KV_OK;
 }
 
@@ -198,10 +218,10 @@ int ReadWebAccessChange(CKvStoreDb& db, int64_t& change)
         return KV_OK;
     CKvStoreDb::CStatementUse statement =
         db.Prepare("SELECT Counter FROM WebAccessChanges WHERE Id = 1");
-    int result = statement->Step();
-    if (result == SQLITE_ROW)
+    EKvStep result = statement->Step();
+    if (result == EKvStep::Row)
         change = statement->ColumnInt64(0);
-    return result == SQLITE_ROW || result == SQLITE_DONE ? KV_OK : KV_WEB_VIEWS_CODES.query;
+    return result == EKvStep::Error ? KV_WEB_VIEWS_CODES.query : KV_OK;
 }
 
 int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed)
@@ -212,7 +232,7 @@ int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed)
         return code;
     if (change != seen)
         return KV_ERR_WEB_ACCESS_CHANGED;
-    if (!db.Execute(KV_WEB_ACCESS_CHANGES_SCHEMA))
+    if (!db.ExecuteSchema(KV_WEB_ACCESS_CHANGES_SCHEMA))
         return KV_WEB_VIEWS_CODES.update;
     // Compared again as it is raised, in one statement: the claim also holds where a
     // transaction reads from a snapshot taken before another claim was committed.
@@ -224,18 +244,29 @@ int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed)
     statement->BindInt(2, seen);
     if (!statement->Run())
         return KV_WEB_VIEWS_CODES.update;
-    if (sqlite3_changes(db.GetHandle()) != 1)
+    if (statement->GetChangedRows() != 1)
         return KV_ERR_WEB_ACCESS_CHANGED;
     claimed = seen + 1;
     return KV_OK;
+}
+
+int WriteWebAccessChange(CKvStoreDb& db, int64_t change)
+{
+    if (!db.ExecuteSchema(KV_WEB_ACCESS_CHANGES_SCHEMA))
+        return KV_WEB_VIEWS_CODES.update;
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("INSERT INTO WebAccessChanges (Id, Counter) VALUES (1, ?) "
+                   "ON CONFLICT (Id) DO UPDATE SET Counter = excluded.Counter");
+    statement->BindInt(1, change);
+    return statement->Run() ? KV_OK : KV_WEB_VIEWS_CODES.update;
 }
 
 int ReadTreeText(CKvStoreDb& db, std::string& text)
 {
     CKvStoreDb::CStatementUse statement =
         db.Prepare("SELECT TreeText FROM Tree ORDER BY Id LIMIT 1");
-    int result = statement->Step();
-    if (result != SQLITE_ROW)
+    EKvStep result = statement->Step();
+    if (result != EKvStep::Row)
         return CodeForRead(result, KV_TREE_CODES);
     text = statement->ColumnText(0);
     return KV_OK;
@@ -250,6 +281,56 @@ int WriteTreeText(CKvStoreDb& db, const std::string& text)
     return statement->Run() ? KV_OK : KV_TREE_CODES.update;
 }
 
+namespace
+{
+int CopyNodes(CKvStoreDb& source, CKvStoreDb& target)
+{
+    int code = DeleteNodes(target);
+    const std::unique_ptr<CKvSqlStatement> walk = source.PrepareWalk(GetNodeWalkSql());
+    walk->BindInt(1, 0);
+    EKvStep result = walk->Step();
+    for (; code == KV_OK && result == EKvStep::Row; result = walk->Step())
+        code = InsertNodes(target, 1, [&](size_t, SKvNodeRow& row) { TakeNodeRow(*walk, row); });
+    if (code == KV_OK && result != EKvStep::Done)
+        code = KV_NODES_CODES.query;
+    return code;
+}
+} // namespace
+
+int CopyStoreRows(CKvStoreDb& source, CKvStoreDb& target)
+{
+    SKvMetaRow meta;
+    int code = ReadMetaRow(source, meta);
+    if (code == KV_OK)
+        code = WriteMetaRow(target, meta);
+    for (int slot = 1; code == KV_OK && slot <= 10; ++slot)
+    {
+        std::string text;
+        code = ReadSlot(source, slot, text);
+        if (code == KV_OK)
+            code = WriteSlot(target, slot, text);
+    }
+    for (int number = 0; code == KV_OK && number < KV_WEB_VIEW_COUNT; ++number)
+    {
+        SKvWebViewRow row;
+        code = ReadWebViewRow(source, number, row);
+        if (code == KV_OK)
+            code = WriteWebViewRow(target, row);
+    }
+    std::string treeText;
+    if (code == KV_OK)
+        code = ReadTreeText(source, treeText);
+    if (code == KV_OK)
+        code = WriteTreeText(target, treeText);
+    // The change count goes along, so that a dialog opened before the move cannot save over it.
+    int64_t change = 0;
+    if (code == KV_OK)
+        code = ReadWebAccessChange(source, change);
+    if (code == KV_OK)
+        code = WriteWebAccessChange(target, change);
+    return code == KV_OK ? CopyNodes(source, target) : code;
+}
+
 int UpdateNodeParents(CKvStoreDb& db)
 {
     std::string treeText;
@@ -260,10 +341,13 @@ int UpdateNodeParents(CKvStoreDb& db)
     // Only the rows whose parent changes are written: an unchanged tree dirties no page.
     std::vector<std::pair<int64_t, int32_t>> changes;
     {
-        CKvStoreDb::CStatementUse select =
-            db.Prepare("SELECT Seq, Id, ParentId, typeof(ParentId) = 'integer' FROM Nodes");
-        int result = select->Step();
-        for (; result == SQLITE_ROW; result = select->Step())
+        // SQLite keeps a text or null parent id that an outside tool wrote: it is replaced.
+        const std::unique_ptr<CKvSqlStatement> select = db.PrepareWalk(
+            db.HasStrictTypes()
+                ? "SELECT Seq, Id, ParentId, 1 FROM Nodes"
+                : "SELECT Seq, Id, ParentId, typeof(ParentId) = 'integer' FROM Nodes");
+        EKvStep result = select->Step();
+        for (; result == EKvStep::Row; result = select->Step())
         {
             // A node that the tree text does not reach keeps the parent it has.
             auto found = parents.find(select->ColumnInt(1));
@@ -272,7 +356,7 @@ int UpdateNodeParents(CKvStoreDb& db)
             if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != found->second)
                 changes.emplace_back(select->ColumnInt64(0), found->second);
         }
-        if (result != SQLITE_DONE)
+        if (result != EKvStep::Done)
             return KV_NODES_CODES.query;
     }
     CKvStoreDb::CStatementUse update = db.Prepare("UPDATE Nodes SET ParentId = ? WHERE Seq = ?");

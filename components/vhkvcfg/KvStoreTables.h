@@ -9,6 +9,8 @@
 #include <string>
 
 int ReadMetaRow(CKvStoreDb& db, SKvMetaRow& row);
+// Writes the row as the store's one meta record.
+int WriteMetaRow(CKvStoreDb& db, const SKvMetaRow& row);
 
 // Slots 1 to 10.
 int ReadSlot(CKvStoreDb& db, int slot, std::string& text);
@@ -23,6 +25,8 @@ int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row);
 const std::string& GetNodeWalkSql();
 constexpr int KV_NODE_WALK_POSITION_COLUMN = 0;
 constexpr int KV_NODE_WALK_FIRST_FIELD_COLUMN = 2;
+// The node of the walk statement's current row; the row's texts keep their buffers.
+void TakeNodeRow(const CKvSqlStatement& statement, SKvNodeRow& row);
 // The first node stored after position `after` (0: the first node) and its position.
 int ReadNodeAfter(CKvStoreDb& db, int64_t after, SKvNodeRow& row, int64_t& position);
 // Appends count rows, each filled into one reused row, through one prepared statement.
@@ -35,9 +39,15 @@ extern const char* const KV_WEB_ACCESS_CHANGES_SCHEMA;
 int ReadWebAccessChange(CKvStoreDb& db, int64_t& change);
 // Inside the write transaction: 25213 when the count is not seen, else stores seen + 1.
 int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed);
+// Sets the count as it is, making the table where it is missing.
+int WriteWebAccessChange(CKvStoreDb& db, int64_t change);
 
 int ReadTreeText(CKvStoreDb& db, std::string& text);
 int WriteTreeText(CKvStoreDb& db, const std::string& text);
+
+// Replaces every row of the target's tables by the source's rows (the nodes in stored order),
+// inside the transactions that the caller runs on both.
+int CopyStoreRows(CKvStoreDb& source, CKvStoreDb& target);
 
 // Sets every node's parent id from the tree text, seen from root 1.
 int UpdateNodeParents(CKvStoreDb& db);

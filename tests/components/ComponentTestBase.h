@@ -17,6 +17,8 @@
 class CComponentTest : public ::testing::Test
 {
 protected:
+    explicit CComponentTest(EStoreBackend backend = EStoreBackend::Sqlite) : m_Fixture(backend) {}
+
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override { CoUninitialize(); }
 

@@ -3,15 +3,33 @@
 #include "tests/components/ComponentTestBase.h"
 
 #include "components/vhkvcfg/KvCfgAdmin.h"
+#include "tests/support/PrivatePostgres.h"
 
-class KvCfgAdmin : public CComponentTest
+// Every case runs on a store file and on a PostgreSQL database.
+class KvCfgAdmin : public testing::WithParamInterface<EStoreBackend>, public CComponentTest
 {
 protected:
+    KvCfgAdmin() : CComponentTest(GetParam()) {}
+
     void SetUp() override
     {
         CComponentTest::SetUp();
-        ASSERT_EQ(0, m_Admin.CreateStore(m_Fixture.GetDataFolder(), "861"));
+        if (GetParam() == EStoreBackend::Postgres)
+        {
+            std::string name, error;
+            m_Connection = CPrivatePostgres::Get().CreateDatabase(name, error);
+            ASSERT_NE("", m_Connection) << error;
+        }
+        ASSERT_EQ(0, CreateStore());
         MakeComponent();
+    }
+
+    // The store of the data folder, in a file or in the test's database.
+    int CreateStore()
+    {
+        return m_Connection.empty()
+                   ? m_Admin.CreateStore(m_Fixture.GetDataFolder(), "861")
+                   : m_Admin.CreateDatabaseStore(m_Fixture.GetDataFolder(), m_Connection, "861");
     }
 
     static SKvNodeRow Node(const std::string& id, const std::string& name)
@@ -23,9 +41,10 @@ protected:
     }
 
     CKvCfgAdmin m_Admin;
+    std::string m_Connection;
 };
 
-TEST_F(KvCfgAdmin, NodesAreWrittenAsGivenAndInOrder)
+TEST_P(KvCfgAdmin, NodesAreWrittenAsGivenAndInOrder)
 {
     ASSERT_EQ(0, m_Admin.AddNode(Node("7", "first")));
     ASSERT_EQ(0, m_Admin.AddNode(Node("7", "repeated id")));
@@ -54,7 +73,7 @@ TEST_F(KvCfgAdmin, NodesAreWrittenAsGivenAndInOrder)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgAdmin, WebViewRecordsKeepStoredBooleans)
+TEST_P(KvCfgAdmin, WebViewRecordsKeepStoredBooleans)
 {
     SKvWebViewRow row;
     row.number = 3;
@@ -83,7 +102,7 @@ TEST_F(KvCfgAdmin, WebViewRecordsKeepStoredBooleans)
     EXPECT_EQ("Stored by the engine", rows[3].name);
 }
 
-TEST_F(KvCfgAdmin, WebViewRecordsAreWrittenAllOrNone)
+TEST_P(KvCfgAdmin, WebViewRecordsAreWrittenAllOrNone)
 {
     SKvWebViewRow first;
     first.number = 3;
@@ -105,7 +124,7 @@ TEST_F(KvCfgAdmin, WebViewRecordsAreWrittenAllOrNone)
 }
 
 // The walk keeps the state it started in while another connection replaces every node.
-TEST_F(KvCfgAdmin, NodeWalkSeesOneStateAndStopsWhenAsked)
+TEST_P(KvCfgAdmin, NodeWalkSeesOneStateAndStopsWhenAsked)
 {
     ASSERT_EQ(0, m_Admin.ReplaceNodes({Node("1", "old 1"), Node("2", "old 2"), Node("3", "old 3")},
                                       "1=2,3"));
@@ -142,7 +161,7 @@ TEST_F(KvCfgAdmin, NodeWalkSeesOneStateAndStopsWhenAsked)
     EXPECT_EQ(0, m_Admin.SetTreeText("1=2"));
 }
 
-TEST_F(KvCfgAdmin, NeedsAnOpenStore)
+TEST_P(KvCfgAdmin, NeedsAnOpenStore)
 {
     m_Admin.CloseStore();
     std::string text;
@@ -159,9 +178,10 @@ TEST_F(KvCfgAdmin, NeedsAnOpenStore)
     EXPECT_EQ(25005, m_Admin.GetTreeText(text));
     EXPECT_EQ(25005, m_Admin.SetTreeText("1=2"));
     EXPECT_EQ(25007, m_Admin.OpenStore(m_Fixture.GetDataFolder() + "/none"));
-    EXPECT_EQ(25004, m_Admin.CreateStore(m_Fixture.GetDataFolder(), "861"))
-        << "an existing store is never replaced";
+    EXPECT_EQ(25004, CreateStore()) << "an existing store is never replaced";
     ASSERT_EQ(0, m_Admin.OpenStore(m_Fixture.GetDataFolder()));
     ASSERT_EQ(0, m_Admin.ReadMeta(meta));
     EXPECT_EQ("861", meta.configVersion);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgAdmin, AllStoreBackends(), StoreBackendName);

@@ -37,9 +37,12 @@ std::string FullNodeLine(int id, int parent, std::vector<std::string>& values)
 }
 } // namespace
 
-class KvCfgStore : public CComponentTest
+// Every case runs on a store file and on a PostgreSQL database.
+class KvCfgStore : public testing::WithParamInterface<EStoreBackend>, public CComponentTest
 {
 protected:
+    KvCfgStore() : CComponentTest(GetParam()) {}
+
     void Import(const std::string& nodeText)
     {
         std::string path = m_Fixture.GetRoots().GetSystemRoot() + "/nodes.txt";
@@ -49,11 +52,11 @@ protected:
     }
 };
 
-TEST_F(KvCfgStore, MetaRecordCarriesTheVersionText)
+TEST_P(KvCfgStore, MetaRecordCarriesTheVersionText)
 {
     for (const std::string version : {"861", "860", "", "-5", "861 "})
     {
-        CStoreFixture fixture;
+        CStoreFixture fixture(GetParam());
         ASSERT_TRUE(fixture.CreateStore(version)) << version;
         CComPtr<IKvCfgStore> store;
         ASSERT_EQ(S_OK, CoCreateInstance(CLSID_KvCfgStore, nullptr, CLSCTX_INPROC_SERVER,
@@ -80,7 +83,7 @@ TEST_F(KvCfgStore, MetaRecordCarriesTheVersionText)
     }
 }
 
-TEST_F(KvCfgStore, SlotsRoundTripAnyText)
+TEST_P(KvCfgStore, SlotsRoundTripAnyText)
 {
     MakeStoreAndComponent();
     const std::string texts[] = {
@@ -114,7 +117,7 @@ TEST_F(KvCfgStore, SlotsRoundTripAnyText)
     EXPECT_EQ(texts[1], KvcfgSlot(2)) << "kvcfg reads the same bytes";
 }
 
-TEST_F(KvCfgStore, SlotNumbersOutsideOneToTenAreRefused)
+TEST_P(KvCfgStore, SlotNumbersOutsideOneToTenAreRefused)
 {
     MakeStoreAndComponent();
     ASSERT_EQ(0, ConnectCode());
@@ -130,7 +133,7 @@ TEST_F(KvCfgStore, SlotNumbersOutsideOneToTenAreRefused)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, BadBytesStoredByOthersArriveReplaced)
+TEST_P(KvCfgStore, BadBytesStoredByOthersArriveReplaced)
 {
     MakeStoreAndComponent();
     SProgramRun run = m_Fixture.RunKvcfg({"set-slot", "4", "a\xFF"});
@@ -143,7 +146,7 @@ TEST_F(KvCfgStore, BadBytesStoredByOthersArriveReplaced)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, HoldsExactly128WebViewRecords)
+TEST_P(KvCfgStore, HoldsExactly128WebViewRecords)
 {
     MakeStoreAndComponent();
     ASSERT_EQ(0, ConnectCode());
@@ -173,7 +176,7 @@ TEST_F(KvCfgStore, HoldsExactly128WebViewRecords)
               run.out.find("number=127 Enabled=0 ShowInIndex=0 Name=\"View 127\""));
 }
 
-TEST_F(KvCfgStore, WebViewPropertiesRoundTrip)
+TEST_P(KvCfgStore, WebViewPropertiesRoundTrip)
 {
     MakeStoreAndComponent();
     const std::string filters = "0##All######||1##Failed######2;;3;;6;;7";
@@ -223,7 +226,7 @@ TEST_F(KvCfgStore, WebViewPropertiesRoundTrip)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, PutWebViewRecordNeedsOneOfItsRecords)
+TEST_P(KvCfgStore, PutWebViewRecordNeedsOneOfItsRecords)
 {
     MakeStoreAndComponent();
     ASSERT_EQ(0, ConnectCode());
@@ -242,7 +245,7 @@ TEST_F(KvCfgStore, PutWebViewRecordNeedsOneOfItsRecords)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, NodesArriveInStoredOrderWithEveryProperty)
+TEST_P(KvCfgStore, NodesArriveInStoredOrderWithEveryProperty)
 {
     MakeStoreAndComponent();
     std::vector<std::string> root, child;
@@ -282,7 +285,7 @@ TEST_F(KvCfgStore, NodesArriveInStoredOrderWithEveryProperty)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, NodeSequenceEdges)
+TEST_P(KvCfgStore, NodeSequenceEdges)
 {
     MakeStoreAndComponent();
     ASSERT_EQ(0, ConnectCode());
@@ -298,7 +301,7 @@ TEST_F(KvCfgStore, NodeSequenceEdges)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, NodeWalkGoesOnAcrossTheBracketsWrites)
+TEST_P(KvCfgStore, NodeWalkGoesOnAcrossTheBracketsWrites)
 {
     MakeStoreAndComponent();
     Import("id=1 kind=1 name=Root parent=0\n"
@@ -337,7 +340,41 @@ TEST_F(KvCfgStore, NodeWalkGoesOnAcrossTheBracketsWrites)
     m_Store->Disconnect();
 }
 
-TEST_F(KvCfgStore, TreeTextAndParents)
+// More nodes than the database hands out in one batch, and a write of the bracket in the middle.
+TEST_P(KvCfgStore, LongNodeWalkKeepsStoredOrderAcrossBatchesAndWrites)
+{
+    constexpr LONG count = 2500;
+    MakeStoreAndComponent();
+    std::string nodes = "id=1 kind=1 name=Root parent=0\n";
+    for (LONG id = 2; id <= count; ++id)
+        nodes += "id=" + std::to_string(count + 2 - id) + " kind=7 name=N parent=1\n";
+    Import(nodes);
+    ASSERT_EQ(0, ConnectCode());
+    std::vector<LONG> ids;
+    CComVariant record;
+    m_Store->GetFirstNode(nullptr, 0, record.Receive());
+    while (LastCode() == 0)
+    {
+        auto* node = record.GetDispatch<IKvNodeRecord>();
+        ASSERT_NE(nullptr, node);
+        LONG id = 0;
+        node->get_Id(&id);
+        ids.push_back(id);
+        if (ids.size() == 1200)
+            m_Store->SetAdvancedSetting(2, CComBstr::FromUtf8("written mid-walk").Get());
+        m_Store->GetNextNode(record.Receive());
+    }
+    EXPECT_EQ(25021, LastCode());
+    ASSERT_EQ(static_cast<size_t>(count), ids.size());
+    EXPECT_EQ(1, ids[0]);
+    for (LONG at = 1; at < count; ++at)
+        ASSERT_EQ(count + 1 - at, ids[static_cast<size_t>(at)]) << "position " << at;
+    m_Store->Disconnect();
+    EXPECT_EQ(0, LastCode());
+    EXPECT_EQ("written mid-walk", KvcfgSlot(2));
+}
+
+TEST_P(KvCfgStore, TreeTextAndParents)
 {
     MakeStoreAndComponent();
     Import("id=1 kind=1 name=Root parent=0\n"
@@ -366,7 +403,7 @@ TEST_F(KvCfgStore, TreeTextAndParents)
     EXPECT_NE(std::string::npos, dump.out.find("Id=9 Kind=7 Name=C parent=2 "));
 }
 
-TEST_F(KvCfgStore, EveryCallNeedsConnect)
+TEST_P(KvCfgStore, EveryCallNeedsConnect)
 {
     MakeStoreAndComponent();
     struct SCase
@@ -402,7 +439,7 @@ TEST_F(KvCfgStore, EveryCallNeedsConnect)
     EXPECT_EQ(0, LastCode()) << "Disconnect without Connect is harmless";
 }
 
-TEST_F(KvCfgStore, ConnectFindsTheDataFolderLikeTheProgram)
+TEST_P(KvCfgStore, ConnectFindsTheDataFolderLikeTheProgram)
 {
     MakeStoreAndComponent();
     ASSERT_EQ(0, ConnectCode());
@@ -431,3 +468,5 @@ TEST_F(KvCfgStore, ConnectFindsTheDataFolderLikeTheProgram)
     ASSERT_TRUE(m_Fixture.SetDataFolderValue(m_Fixture.GetDataFolder() + "\\elsewhere\\"));
     EXPECT_EQ(25007, ConnectCode());
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgStore, AllStoreBackends(), StoreBackendName);

@@ -3,6 +3,7 @@
 // of its bracket stored.
 
 #include "tests/components/ComponentTestBase.h"
+#include "tests/support/PrivatePostgres.h"
 
 #include <sqlite3.h>
 
@@ -16,9 +17,11 @@ constexpr LONG kAdvancedUpdate = 25196;
 constexpr LONG kWebViewsUpdate = 25147;
 } // namespace
 
-class KvWebAccessChange : public CComponentTest
+class KvWebAccessChange : public testing::WithParamInterface<EStoreBackend>, public CComponentTest
 {
 protected:
+    KvWebAccessChange() : CComponentTest(GetParam()) {}
+
     void SetUp() override
     {
         CComponentTest::SetUp();
@@ -30,15 +33,23 @@ protected:
     bool HasChangeTable() { return RunSql("SELECT Counter FROM WebAccessChanges"); }
     bool RunSql(const char* sql)
     {
+        if (GetParam() == EStoreBackend::Postgres)
+        {
+            std::string error;
+            return CPrivatePostgres::Get().RunSql(m_Fixture.GetConnection(), sql, error);
+        }
         sqlite3* db = nullptr;
         bool done = sqlite3_open(m_Fixture.GetStorePath().c_str(), &db) == SQLITE_OK &&
                     sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(db);
         return done;
     }
-    // The store file with what its write-ahead log holds: equal when nothing was written.
-    std::string StoreBytes() const
+    // Equal when nothing was written: the store file with what its write-ahead log holds, or
+    // what kvcfg shows of a database's Web Access.
+    std::string StoreBytes()
     {
+        if (GetParam() == EStoreBackend::Postgres)
+            return KvcfgSlot(10) + "|" + m_Fixture.RunKvcfg({"list-webviews"}).out;
         const std::string path = m_Fixture.GetStorePath();
         return ReadFile(path) + "|wal|" + ReadFile(path + "-wal");
     }
@@ -67,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(KvWebAccessChange, ReadingNeverWritesOnNewOrOlderStores)
+TEST_P(KvWebAccessChange, ReadingNeverWritesOnNewOrOlderStores)
 {
     for (bool older : {false, true})
     {
@@ -88,7 +99,7 @@ TEST_F(KvWebAccessChange, ReadingNeverWritesOnNewOrOlderStores)
     }
 }
 
-TEST_F(KvWebAccessChange, ClaimRaisesTheCountWhenTheBracketCommits)
+TEST_P(KvWebAccessChange, ClaimRaisesTheCountWhenTheBracketCommits)
 {
     for (LONGLONG seen = 0; seen < 3; ++seen)
     {
@@ -101,7 +112,7 @@ TEST_F(KvWebAccessChange, ClaimRaisesTheCountWhenTheBracketCommits)
     }
 }
 
-TEST_F(KvWebAccessChange, UncommittedClaimIsNotSeenByOthers)
+TEST_P(KvWebAccessChange, UncommittedClaimIsNotSeenByOthers)
 {
     ASSERT_EQ(0, ConnectCode());
     LONGLONG claimed = -1;
@@ -118,7 +129,7 @@ TEST_F(KvWebAccessChange, UncommittedClaimIsNotSeenByOthers)
     EXPECT_EQ(1, ReadChange());
 }
 
-TEST_F(KvWebAccessChange, StaleClaimIsRefusedAndItsBracketStoresNothing)
+TEST_P(KvWebAccessChange, StaleClaimIsRefusedAndItsBracketStoresNothing)
 {
     ASSERT_EQ(0, ConnectCode());
     LONGLONG claimed = -1;
@@ -147,7 +158,7 @@ TEST_F(KvWebAccessChange, StaleClaimIsRefusedAndItsBracketStoresNothing)
     }
 }
 
-TEST_F(KvWebAccessChange, OlderStoreGetsTheCountWithItsFirstClaim)
+TEST_P(KvWebAccessChange, OlderStoreGetsTheCountWithItsFirstClaim)
 {
     DropChangeTable();
     const std::string before = StoreBytes();
@@ -166,7 +177,7 @@ TEST_F(KvWebAccessChange, OlderStoreGetsTheCountWithItsFirstClaim)
     EXPECT_EQ(1, ReadChange());
 }
 
-TEST_F(KvWebAccessChange, NeedsConnect)
+TEST_P(KvWebAccessChange, NeedsConnect)
 {
     LONGLONG value = -1;
     m_Store->GetWebAccessChange(&value);
@@ -180,3 +191,5 @@ TEST_F(KvWebAccessChange, NeedsConnect)
     EXPECT_EQ(E_POINTER, m_Store->GetWebAccessChange(nullptr));
     EXPECT_EQ(E_POINTER, m_Store->ClaimWebAccessChange(0, nullptr));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvWebAccessChange, AllStoreBackends(), StoreBackendName);

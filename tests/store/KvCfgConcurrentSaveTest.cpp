@@ -35,7 +35,7 @@ struct SRounds
     std::set<int> refused;
 };
 
-class KvCfgConcurrentSaveTest : public CKvCfgStoreTest
+class KvCfgConcurrentSaveTest : public CKvCfgBackendStoreTest
 {
 protected:
     void SetUp() override { MakeStoreAndOpen(); }
@@ -82,7 +82,7 @@ protected:
 };
 } // namespace
 
-TEST_F(KvCfgConcurrentSaveTest, EverySaveLandsWholeOrIsRefusedAndNoneIsLost)
+TEST_P(KvCfgConcurrentSaveTest, EverySaveLandsWholeOrIsRefusedAndNoneIsLost)
 {
     std::vector<std::future<SProgramRun>> runs;
     for (const SAdministrator& administrator : kAdministrators)
@@ -132,3 +132,6 @@ TEST_F(KvCfgConcurrentSaveTest, EverySaveLandsWholeOrIsRefusedAndNoneIsLost)
     }
     EXPECT_EQ(lastNames, storedNames);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgConcurrentSaveTest, AllStoreBackends(),
+                         StoreBackendName);

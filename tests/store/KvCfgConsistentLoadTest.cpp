@@ -8,6 +8,7 @@
 #include "store/KvWebView20Settings.h"
 #include "tests/store/KvCfgStoreFixture.h"
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -21,38 +22,63 @@ constexpr int kWebViews = 20;
 constexpr int kNodes = 200;
 constexpr int kLoads = 300;
 
+// The statements that switch the store to a state in one transaction; text is how the
+// database writes a text value from an SQL text expression.
+std::string MakeSwitchSql(const std::string& state, const char* text)
+{
+    const std::string refresh = state == "A" ? "30" : "40";
+    auto value = [text](const std::string& expression)
+    {
+        std::string sql = text;
+        return sql.replace(sql.find('@'), 1, expression);
+    };
+    return "UPDATE WebViews20 SET Name = " + value("'" + state + " ' || Number") +
+           " WHERE Number < " + std::to_string(kWebViews) +
+           ";"
+           "UPDATE AdvancedSettings SET Value = " +
+           value("'Enabled:=1;;RefreshSecs:=" + refresh + ";;URL:=;;DefHtmlFile:='") +
+           " WHERE Slot = 10;"
+           "UPDATE Nodes SET Name = " +
+           value("'" + state + " ' || Id") + ";";
+}
+
 // Another connection that switches the store between two complete states, "A" and "B", as
 // fast as it can: Web View names, the Web Access slot and the node names change together.
 class CStateSwitcher
 {
 public:
-    explicit CStateSwitcher(const std::string& storePath)
+    explicit CStateSwitcher(const CStoreFixture& fixture)
     {
-        sqlite3_open(storePath.c_str(), &m_db);
+        if (fixture.GetBackend() == EStoreBackend::Postgres)
+        {
+            m_pg = PQconnectdb(fixture.GetConnection().c_str());
+            return;
+        }
+        sqlite3_open(fixture.GetStorePath().c_str(), &m_db);
         sqlite3_busy_timeout(m_db, 5000);
     }
     ~CStateSwitcher()
     {
         Stop();
         sqlite3_close(m_db);
+        PQfinish(m_pg);
     }
     CStateSwitcher(const CStateSwitcher&) = delete;
     CStateSwitcher& operator=(const CStateSwitcher&) = delete;
 
     bool Write(const std::string& state)
     {
-        const std::string refresh = state == "A" ? "30" : "40";
-        const std::string sql = "BEGIN IMMEDIATE;"
-                                "UPDATE WebViews20 SET Name = '" +
-                                state + " ' || Number WHERE Number < " + std::to_string(kWebViews) +
-                                ";"
-                                "UPDATE AdvancedSettings SET Value = 'Enabled:=1;;RefreshSecs:=" +
-                                refresh +
-                                ";;URL:=;;DefHtmlFile:=' WHERE Slot = 10;"
-                                "UPDATE Nodes SET Name = '" +
-                                state +
-                                " ' || Id;"
-                                "COMMIT;";
+        if (m_pg != nullptr)
+        {
+            // The database keeps texts as bytes.
+            const std::string sql =
+                "BEGIN;" + MakeSwitchSql(state, "convert_to(@, 'UTF8')") + "COMMIT;";
+            PGresult* result = PQexec(m_pg, sql.c_str());
+            const bool done = PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+            return done;
+        }
+        const std::string sql = "BEGIN IMMEDIATE;" + MakeSwitchSql(state, "@") + "COMMIT;";
         return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
     }
     void Start()
@@ -75,6 +101,7 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+    PGconn* m_pg = nullptr;
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_switches{0};
@@ -108,7 +135,7 @@ std::string StateOfTree(const CKvNode* root)
     return states.size() == 1 ? *states.begin() : "mixed";
 }
 
-class KvCfgConsistentLoadTest : public CKvCfgStoreTest
+class KvCfgConsistentLoadTest : public CKvCfgBackendStoreTest
 {
 protected:
     void SetUp() override
@@ -132,9 +159,9 @@ protected:
     }
 };
 
-TEST_F(KvCfgConsistentLoadTest, EveryLoadSeesOneCommittedState)
+TEST_P(KvCfgConsistentLoadTest, EveryLoadSeesOneCommittedState)
 {
-    CStateSwitcher switcher(m_Fixture.GetStorePath());
+    CStateSwitcher switcher(m_Fixture);
     ASSERT_TRUE(switcher.Write("A"));
     switcher.Start();
     std::map<std::string, int> webViewStates;
@@ -154,4 +181,6 @@ TEST_F(KvCfgConsistentLoadTest, EveryLoadSeesOneCommittedState)
     EXPECT_EQ(treeStates.count("mixed"), 0u) << treeStates["mixed"];
     EXPECT_GT(switcher.GetSwitches(), kLoads / 10) << "the store changed during the loads";
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgConsistentLoadTest, AllStoreBackends(), StoreBackendName);
 } // namespace

@@ -24,7 +24,7 @@ const char* PartName(EPart part)
     return part == EPart::Old ? "old" : part == EPart::New ? "new" : "mixed";
 }
 
-class KvCfgCrashTest : public CKvCfgStoreTest
+class KvCfgCrashTest : public CKvCfgBackendStoreTest
 {
 protected:
     void SetUp() override
@@ -43,8 +43,7 @@ protected:
         for (int slot = 1; slot <= 10; ++slot)
             m_Records.SetSlot(slot, oldSlots[slot - 1]);
         m_Old = m_Records.ReadAll();
-        m_Pristine = ReadFile(m_Fixture.GetStorePath());
-        ASSERT_FALSE(m_Pristine.empty());
+        m_Fixture.SaveStoreState();
 
         for (LONG folder : {7, 9})
         {
@@ -56,13 +55,6 @@ protected:
         m_New.Enabled = 1;
         m_New.RefreshSecs = 30;
         m_New.URL.Assign("http://new/");
-    }
-
-    void RestorePristineStore()
-    {
-        std::filesystem::remove(m_Fixture.GetStorePath() + "-wal");
-        std::filesystem::remove(m_Fixture.GetStorePath() + "-shm");
-        WriteFile(m_Fixture.GetStorePath(), m_Pristine);
     }
 
     EPart RecordsPart(const std::vector<SStoredWebView>& webViews) const
@@ -91,12 +83,11 @@ protected:
     }
 
     CStoreRecordsAccess::SSnapshot m_Old;
-    std::string m_Pristine;
     CKvWebView20Settings m_New;
 };
 } // namespace
 
-TEST_F(KvCfgCrashTest, StoreHoldsAWholeStateAfterAKillAtEveryWrite)
+TEST_P(KvCfgCrashTest, StoreHoldsAWholeStateAfterAKillAtEveryWrite)
 {
     int lastRank = 0;
     bool completed = false;
@@ -104,7 +95,7 @@ TEST_F(KvCfgCrashTest, StoreHoldsAWholeStateAfterAKillAtEveryWrite)
     for (int writes = 1; !completed && writes <= 400; ++writes)
     {
         SCOPED_TRACE("killed after write " + std::to_string(writes));
-        RestorePristineStore();
+        m_Fixture.RestoreStoreState();
         int status = 0;
         EXPECT_EXIT(
             {
@@ -140,3 +131,5 @@ TEST_F(KvCfgCrashTest, StoreHoldsAWholeStateAfterAKillAtEveryWrite)
     // Kills fell inside the bracket and after it.
     EXPECT_EQ((std::set<int>{1, 3}), ranksSeen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgCrashTest, AllStoreBackends(), StoreBackendName);

@@ -10,7 +10,7 @@
 
 namespace
 {
-class KvCfgLostUpdateTest : public CKvCfgStoreTest
+class KvCfgLostUpdateTest : public CKvCfgBackendStoreTest
 {
 protected:
     void SetUp() override { MakeStoreAndOpen(); }
@@ -53,7 +53,7 @@ protected:
 };
 } // namespace
 
-TEST_F(KvCfgLostUpdateTest, OvertakenSaveIsRefusedWholeAndLandsAfterAReload)
+TEST_P(KvCfgLostUpdateTest, OvertakenSaveIsRefusedWholeAndLandsAfterAReload)
 {
     CKvWebView20Settings mine;
     ASSERT_EQ(0, m_Cfg.LoadWebViews(mine));
@@ -90,7 +90,7 @@ TEST_F(KvCfgLostUpdateTest, OvertakenSaveIsRefusedWholeAndLandsAfterAReload)
     EXPECT_TRUE(std::filesystem::exists(ControlFilePath()));
 }
 
-TEST_F(KvCfgLostUpdateTest, OvertakingSavesOfOtherProgramsCountToo)
+TEST_P(KvCfgLostUpdateTest, OvertakingSavesOfOtherProgramsCountToo)
 {
     // Another program's write of a settings slot is no save of the Web Access.
     CKvWebView20Settings mine;
@@ -120,7 +120,7 @@ TEST_F(KvCfgLostUpdateTest, OvertakingSavesOfOtherProgramsCountToo)
               m_Records.GetSlot(10));
 }
 
-TEST_F(KvCfgLostUpdateTest, SaveWithoutALoadTakesTheStoreAsItFindsIt)
+TEST_P(KvCfgLostUpdateTest, SaveWithoutALoadTakesTheStoreAsItFindsIt)
 {
     SaveThroughOtherConnection("theirs", 7, "https://theirs/");
     CKvWebView20Settings settings;
@@ -131,3 +131,5 @@ TEST_F(KvCfgLostUpdateTest, SaveWithoutALoadTakesTheStoreAsItFindsIt)
     SaveThroughOtherConnection("theirs", 7, "https://theirs/");
     EXPECT_EQ(KV_CODE_WEB_ACCESS_CHANGED, m_Cfg.SaveWebViews(settings));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgLostUpdateTest, AllStoreBackends(), StoreBackendName);

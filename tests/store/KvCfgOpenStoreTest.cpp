@@ -3,15 +3,32 @@
 
 #include "common/SysHelpers.h"
 #include "tests/store/KvCfgStoreFixture.h"
+#include "tests/support/PrivatePostgres.h"
 
-using KvCfgOpenStoreTest = CKvCfgStoreTest;
+#include <algorithm>
+#include <cstdlib>
+
+using KvCfgOpenStoreTest = CKvCfgBackendStoreTest;
+using KvCfgOpenStoreFileTest = CKvCfgStoreTest;
+
+class KvCfgOpenDatabaseTest : public CKvCfgStoreTest
+{
+protected:
+    KvCfgOpenDatabaseTest() : CKvCfgStoreTest(EStoreBackend::Postgres) {}
+
+    void WriteConnectionFile(const std::string& text)
+    {
+        std::filesystem::remove(m_Fixture.GetConnectionFilePath());
+        WriteFile(m_Fixture.GetConnectionFilePath(), text);
+    }
+};
 
 namespace
 {
 constexpr const char* TRACE_KEY = "Software\\Varnholt\\Kestravue\\Server\\Trace";
 }
 
-TEST_F(KvCfgOpenStoreTest, OnlyVersion861OpensAndEveryOtherGivesItsCode)
+TEST_P(KvCfgOpenStoreTest, OnlyVersion861OpensAndEveryOtherGivesItsCode)
 {
     struct Case
     {
@@ -31,7 +48,7 @@ TEST_F(KvCfgOpenStoreTest, OnlyVersion861OpensAndEveryOtherGivesItsCode)
     }
 }
 
-TEST_F(KvCfgOpenStoreTest, NoDataFolderGives25200)
+TEST_P(KvCfgOpenStoreTest, NoDataFolderGives25200)
 {
     ASSERT_TRUE(m_Fixture.CreateStore());
     ASSERT_TRUE(m_Fixture.SetDataFolderValue(""));
@@ -39,7 +56,7 @@ TEST_F(KvCfgOpenStoreTest, NoDataFolderGives25200)
     EXPECT_STREQ("", m_Cfg.GetDataFolder());
 }
 
-TEST_F(KvCfgOpenStoreTest, ComponentThatCannotBeCreatedGives25209)
+TEST_P(KvCfgOpenStoreTest, ComponentThatCannotBeCreatedGives25209)
 {
     ASSERT_TRUE(m_Fixture.CreateStore());
     ASSERT_TRUE(m_Fixture.UnregisterComponent());
@@ -51,7 +68,7 @@ TEST_F(KvCfgOpenStoreTest, ComponentThatCannotBeCreatedGives25209)
     EXPECT_EQ(0, m_Cfg.Open());
 }
 
-TEST_F(KvCfgOpenStoreTest, MissingOrDamagedStoreGivesTheComponentsCode)
+TEST_F(KvCfgOpenStoreFileTest, MissingOrDamagedStoreGivesTheComponentsCode)
 {
     std::filesystem::create_directories(m_Fixture.GetDataFolder() + "/Configuration");
     EXPECT_EQ(25007, m_Cfg.Open());
@@ -60,7 +77,7 @@ TEST_F(KvCfgOpenStoreTest, MissingOrDamagedStoreGivesTheComponentsCode)
     EXPECT_EQ(std::string(4096, 'x'), ReadFile(m_Fixture.GetStorePath()));
 }
 
-TEST_F(KvCfgOpenStoreTest, OpenCreatesTheTraceValueEmpty)
+TEST_P(KvCfgOpenStoreTest, OpenCreatesTheTraceValueEmpty)
 {
     MakeStoreAndOpen();
     CVhcString value;
@@ -69,7 +86,7 @@ TEST_F(KvCfgOpenStoreTest, OpenCreatesTheTraceValueEmpty)
     EXPECT_STREQ("", m_Cfg.GetTraceFilePath());
 }
 
-TEST_F(KvCfgOpenStoreTest, TraceLinesGoToTheFileTheValueNames)
+TEST_P(KvCfgOpenStoreTest, TraceLinesGoToTheFileTheValueNames)
 {
     ASSERT_TRUE(m_Fixture.CreateStore());
     std::string traceFile = m_Fixture.GetDataFolder() + "/trace.log";
@@ -84,9 +101,86 @@ TEST_F(KvCfgOpenStoreTest, TraceLinesGoToTheFileTheValueNames)
     EXPECT_NE(std::string::npos, lines.find("] Load all nodes: starting...")) << lines;
 }
 
-TEST_F(KvCfgOpenStoreTest, DataFolderAndServerName)
+TEST_P(KvCfgOpenStoreTest, DataFolderAndServerName)
 {
     MakeStoreAndOpen();
     EXPECT_EQ(m_Fixture.GetDataFolder() + "\\", m_Cfg.GetDataFolder().GetText());
     EXPECT_FALSE(m_Cfg.GetServerName().IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgOpenStoreTest, AllStoreBackends(), StoreBackendName);
+
+TEST_F(KvCfgOpenDatabaseTest, UnusableDatabaseOrConnectionFileGivesTheComponentsCode)
+{
+    ASSERT_TRUE(m_Fixture.CreateStore());
+    const std::string good = m_Fixture.GetConnection();
+    std::string emptyDatabase, error;
+    const std::string withoutTables = CPrivatePostgres::Get().CreateDatabase(emptyDatabase, error);
+    ASSERT_NE("", withoutTables) << error;
+    struct SCase
+    {
+        const char* label;
+        std::string content;
+        LONG code;
+        const char* cause; // what kvcfg tells about it
+    };
+    const SCase cases[] = {
+        {"the store's database", good + "\n", 0, ""},
+        {"comments and empty lines", "# the store\n\n  " + good + "  \n", 0, ""},
+        {"no server", "host=/nonexistent-vh-socket user=vh dbname=x", 25004, "/nonexistent-vh"},
+        {"no such database", CPrivatePostgres::Get().GetConnection("vh_missing"), 25004,
+         "vh_missing"},
+        {"a database without the tables", withoutTables, 25004, "holds no store"},
+        {"an unknown role", good + " user=vh_nobody", 25004, "vh_nobody"},
+        {"a password", good + " password=secret", 25004, "holds a password"},
+        {"a password in a URI", "postgresql://vh:secret@/x", 25004, "holds a password"},
+        {"two lines", good + "\n" + good + "\n", 25004, "more than one line"},
+        {"nothing", "# only a comment\n", 25004, "names no database"},
+        {"too large", "#" + std::string(5000, 'x') + "\n" + good, 25004, "larger than 4 KiB"},
+        {"not a connection text", "host", 25004, "cannot be read"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        WriteConnectionFile(c.content);
+        EXPECT_EQ(c.code, m_Cfg.Open());
+        m_Cfg.Close();
+        const SProgramRun run = m_Fixture.RunKvcfg({"get-slot", "1"});
+        EXPECT_EQ(c.code == 0 ? 0 : 1, run.exitCode);
+        EXPECT_NE(std::string::npos, run.err.find(c.cause)) << run.err;
+        EXPECT_EQ(std::string::npos, run.err.find("secret")) << run.err;
+        EXPECT_EQ(c.content, ReadFile(m_Fixture.GetConnectionFilePath()));
+    }
+}
+
+TEST_F(KvCfgOpenDatabaseTest, ConnectionFileMustBeARegularFile)
+{
+    ASSERT_TRUE(m_Fixture.CreateStore());
+    const std::string file = m_Fixture.GetConnectionFilePath();
+    const std::string target = m_Fixture.GetDataFolder() + "/elsewhere.pgservice";
+    WriteFile(target, m_Fixture.GetConnection());
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(target, file);
+    EXPECT_EQ(25004, m_Cfg.Open()) << "a symbolic link is not followed";
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    EXPECT_EQ(25004, m_Cfg.Open()) << "a folder";
+    std::filesystem::remove(file);
+    EXPECT_EQ(25007, m_Cfg.Open()) << "without the file the store file is used, and it is missing";
+}
+
+TEST_F(KvCfgOpenDatabaseTest, ServiceNameFromTheServiceFile)
+{
+    ASSERT_TRUE(m_Fixture.CreateStore());
+    const std::string services = m_Fixture.GetDataFolder() + "/pg_service.conf";
+    std::string settings = m_Fixture.GetConnection();
+    std::replace(settings.begin(), settings.end(), ' ', '\n');
+    WriteFile(services, "[vhstore]\n" + settings + "\n");
+    setenv("PGSERVICEFILE", services.c_str(), 1);
+    WriteConnectionFile("service=vhstore\n");
+    EXPECT_EQ(0, m_Cfg.Open());
+    m_Cfg.Close();
+    WriteConnectionFile("service=vhother\n");
+    EXPECT_EQ(25004, m_Cfg.Open());
+    unsetenv("PGSERVICEFILE");
 }

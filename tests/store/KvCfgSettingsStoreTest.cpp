@@ -10,7 +10,7 @@
 
 namespace
 {
-class KvCfgSettingsStoreTest : public CKvCfgStoreTest
+class KvCfgSettingsStoreTest : public CKvCfgBackendStoreTest
 {
 protected:
     void SetUp() override { MakeStoreAndOpen(); }
@@ -31,7 +31,7 @@ const char* const g_StoredSnmp =
     "Engine:=e";
 } // namespace
 
-TEST_F(KvCfgSettingsStoreTest, EverySlotIsReadAndWrittenBackInItsForm)
+TEST_P(KvCfgSettingsStoreTest, EverySlotIsReadAndWrittenBackInItsForm)
 {
     m_Records.SetSlot(1, "  UncertainAsSuccess:=1;;UncertainAsError:=true\r\n");
     m_Records.SetSlot(2, "HttpLib:=C:\\Program Files\\Http\\lib.dll");
@@ -108,7 +108,7 @@ TEST_F(KvCfgSettingsStoreTest, EverySlotIsReadAndWrittenBackInItsForm)
     EXPECT_STREQ("C:\\ps\\pwsh.exe -NoLogo", again.PowerShellCmd);
 }
 
-TEST_F(KvCfgSettingsStoreTest, Slot10IsUntouchedWhenNotWritten)
+TEST_P(KvCfgSettingsStoreTest, Slot10IsUntouchedWhenNotWritten)
 {
     m_Records.SetSlot(10, "Enabled:=yes;;URL:=kept as stored");
     CKvAdvancedSettings settings;
@@ -119,7 +119,7 @@ TEST_F(KvCfgSettingsStoreTest, Slot10IsUntouchedWhenNotWritten)
     EXPECT_EQ("Reserved", m_Records.GetSlot(5));
 }
 
-TEST_F(KvCfgSettingsStoreTest, TextsOfAnyBytesPassTheBoundary)
+TEST_P(KvCfgSettingsStoreTest, TextsOfAnyBytesPassTheBoundary)
 {
     std::string longCommand(20000, 'p');
     std::string utf8 = "pwsh \xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80 " + longCommand;
@@ -131,7 +131,7 @@ TEST_F(KvCfgSettingsStoreTest, TextsOfAnyBytesPassTheBoundary)
     EXPECT_EQ("PowerShellCmd:=" + utf8, m_Records.GetSlot(7));
 }
 
-TEST_F(KvCfgSettingsStoreTest, WriteNotifiesTheEngineAndKeepsTheControlFilesOtherSections)
+TEST_P(KvCfgSettingsStoreTest, WriteNotifiesTheEngineAndKeepsTheControlFilesOtherSections)
 {
     WriteFile(ControlFilePath(), "[Engine]\r\nState=1\r\n; note\r\n[Updates]\r\nNodes=77\r\n");
     CKvAdvancedSettings settings;
@@ -143,3 +143,5 @@ TEST_F(KvCfgSettingsStoreTest, WriteNotifiesTheEngineAndKeepsTheControlFilesOthe
     EXPECT_TRUE(std::regex_search(control, std::regex("\\[Updates\\][^\\[]*GlobalSettings=\\d+")))
         << control;
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgSettingsStoreTest, AllStoreBackends(), StoreBackendName);

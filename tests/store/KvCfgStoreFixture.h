@@ -15,6 +15,8 @@
 class CKvCfgStoreTest : public ::testing::Test
 {
 protected:
+    explicit CKvCfgStoreTest(EStoreBackend backend = EStoreBackend::Sqlite) : m_Fixture(backend) {}
+
     // Makes the store (version 861) and opens the connection.
     void MakeStoreAndOpen()
     {
@@ -42,4 +44,13 @@ protected:
     CStoreFixture m_Fixture;
     CStoreRecordsAccess m_Records{m_Fixture};
     CKvCfg m_Cfg;
+};
+
+// The same on a store file and on a PostgreSQL database: a suite built on it is instantiated
+// over both.
+class CKvCfgBackendStoreTest : public testing::WithParamInterface<EStoreBackend>,
+                               public CKvCfgStoreTest
+{
+protected:
+    CKvCfgBackendStoreTest() : CKvCfgStoreTest(GetParam()) {}
 };

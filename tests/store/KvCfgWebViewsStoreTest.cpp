@@ -6,8 +6,6 @@
 #include "store/KvWebView20Settings.h"
 #include "tests/store/KvCfgStoreFixture.h"
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 
 #include <vector>
@@ -16,7 +14,7 @@ namespace
 {
 constexpr const char* EXAMPLE_FILTERS = "0##All######||1##Failed######2;;3;;6;;7";
 
-class KvCfgWebViewsStoreTest : public CKvCfgStoreTest
+class KvCfgWebViewsStoreTest : public CKvCfgBackendStoreTest
 {
 protected:
     void SetUp() override { MakeStoreAndOpen(); }
@@ -68,7 +66,7 @@ protected:
 };
 } // namespace
 
-TEST_F(KvCfgWebViewsStoreTest, ExampleFilterTextLoadsAndSavesByteForByte)
+TEST_P(KvCfgWebViewsStoreTest, ExampleFilterTextLoadsAndSavesByteForByte)
 {
     std::vector<std::string> filters = LoadFilters(EXAMPLE_FILTERS);
     EXPECT_EQ((std::vector<std::string>{"0|All|||", "1|Failed|||2,3,6,7"}), filters);
@@ -78,7 +76,7 @@ TEST_F(KvCfgWebViewsStoreTest, ExampleFilterTextLoadsAndSavesByteForByte)
     EXPECT_EQ(EXAMPLE_FILTERS, m_Records.GetWebView(0).filtersText);
 }
 
-TEST_F(KvCfgWebViewsStoreTest, FilterFieldsReadAsTheirRulesSay)
+TEST_P(KvCfgWebViewsStoreTest, FilterFieldsReadAsTheirRulesSay)
 {
     struct Case
     {
@@ -102,7 +100,7 @@ TEST_F(KvCfgWebViewsStoreTest, FilterFieldsReadAsTheirRulesSay)
         EXPECT_EQ(c.filters, LoadFilters(c.text)) << c.text;
 }
 
-TEST_F(KvCfgWebViewsStoreTest, TwoWebViewsAreWrittenAndTheOtherRecordsEmptied)
+TEST_P(KvCfgWebViewsStoreTest, TwoWebViewsAreWrittenAndTheOtherRecordsEmptied)
 {
     for (LONG number = 0; number < 128; ++number)
         m_Records.PutWebView(number,
@@ -145,7 +143,7 @@ TEST_F(KvCfgWebViewsStoreTest, TwoWebViewsAreWrittenAndTheOtherRecordsEmptied)
     EXPECT_EQ(3, View(loaded, 1)->FolderId);
 }
 
-TEST_F(KvCfgWebViewsStoreTest, ListEndsAtTheFirstBlankName)
+TEST_P(KvCfgWebViewsStoreTest, ListEndsAtTheFirstBlankName)
 {
     m_Records.PutWebView(0, Row(" \t\r\n", 1));
     m_Records.PutWebView(1, Row("Later", 2));
@@ -161,7 +159,7 @@ TEST_F(KvCfgWebViewsStoreTest, ListEndsAtTheFirstBlankName)
     EXPECT_EQ(1, settings.WebViews.GetCount());
 }
 
-TEST_F(KvCfgWebViewsStoreTest, RecordValuesAreReadAsTheirRulesSay)
+TEST_P(KvCfgWebViewsStoreTest, RecordValuesAreReadAsTheirRulesSay)
 {
     SStoredWebView row = Row("  Padded name\t", 4);
     row.enabled = 7;
@@ -188,7 +186,7 @@ TEST_F(KvCfgWebViewsStoreTest, RecordValuesAreReadAsTheirRulesSay)
     EXPECT_EQ("", m_Records.GetWebView(2).name);
 }
 
-TEST_F(KvCfgWebViewsStoreTest, SaveWritesTheWebAccessSlotAndKeepsTheOthers)
+TEST_P(KvCfgWebViewsStoreTest, SaveWritesTheWebAccessSlotAndKeepsTheOthers)
 {
     m_Records.SetSlot(7, "PowerShellCmd:=pwsh");
     m_Records.SetSlot(3, "reserved by the product");
@@ -205,7 +203,7 @@ TEST_F(KvCfgWebViewsStoreTest, SaveWritesTheWebAccessSlotAndKeepsTheOthers)
     EXPECT_NE(std::string::npos, ReadFile(ControlFilePath()).find("GlobalSettings="));
 }
 
-TEST_F(KvCfgWebViewsStoreTest, SemicolonsThatTheSlotCarriesRoundTrip)
+TEST_P(KvCfgWebViewsStoreTest, SemicolonsThatTheSlotCarriesRoundTrip)
 {
     const struct
     {
@@ -225,7 +223,7 @@ TEST_F(KvCfgWebViewsStoreTest, SemicolonsThatTheSlotCarriesRoundTrip)
     }
 }
 
-TEST_F(KvCfgWebViewsStoreTest, AllRecordsHoldWebViewsAnd129AreRefused)
+TEST_P(KvCfgWebViewsStoreTest, AllRecordsHoldWebViewsAnd129AreRefused)
 {
     CKvWebView20Settings settings;
     for (LONG folder = 1; folder <= 129; ++folder)
@@ -254,7 +252,7 @@ TEST_F(KvCfgWebViewsStoreTest, AllRecordsHoldWebViewsAnd129AreRefused)
     EXPECT_EQ("V128", m_Records.GetWebView(127).name);
 }
 
-TEST_F(KvCfgWebViewsStoreTest, TextsOfAnyBytesPassTheBoundary)
+TEST_P(KvCfgWebViewsStoreTest, TextsOfAnyBytesPassTheBoundary)
 {
     std::string name = "Caf\xC3\xA9 \xE6\xBC\xA2\xF0\x9F\x98\x80 " + std::string(5000, 'n');
     SStoredWebView row = Row(name, 6, "0##\xC3\xBC" + std::string(3000, 'f') + "######");
@@ -268,14 +266,17 @@ TEST_F(KvCfgWebViewsStoreTest, TextsOfAnyBytesPassTheBoundary)
     EXPECT_EQ(row, m_Records.GetWebView(0));
 }
 
-TEST_F(KvCfgWebViewsStoreTest, StoreLockedByAnotherWriterRefusesTheSaveAndLosesNothing)
+TEST_P(KvCfgWebViewsStoreTest, StoreLockedByAnotherWriterRefusesTheSaveAndLosesNothing)
 {
     m_Records.PutWebView(0, Row("Kept", 1));
     m_Records.SetSlot(10, "Enabled:=0");
     setenv("VH_KVCFG_BUSY_TIMEOUT_MS", "50", 1);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open(m_Fixture.GetStorePath().c_str(), &other));
-    ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr));
+    // Another writer's bracket keeps its write open.
+    CComPtr<IKvCfgStore> other = CStoreRecordsAccess::Create();
+    ASSERT_TRUE(other);
+    other->Connect();
+    other->SetAdvancedSetting(3, CComBstr::FromUtf8("other").Get());
+    ASSERT_EQ(0, CStoreRecordsAccess::LastCode(other.Get()));
 
     CKvWebView20Settings settings;
     auto* view = new CKvWebView20;
@@ -285,10 +286,12 @@ TEST_F(KvCfgWebViewsStoreTest, StoreLockedByAnotherWriterRefusesTheSaveAndLosesN
     settings.Enabled = 1;
     EXPECT_EQ(25147, m_Cfg.SaveWebViews(settings));
 
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
+    other->Disconnect();
+    EXPECT_EQ(0, CStoreRecordsAccess::LastCode(other.Get()));
     unsetenv("VH_KVCFG_BUSY_TIMEOUT_MS");
     EXPECT_EQ("Kept", m_Records.GetWebView(0).name);
     EXPECT_EQ("Enabled:=0", m_Records.GetSlot(10));
     EXPECT_FALSE(std::filesystem::exists(ControlFilePath()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgWebViewsStoreTest, AllStoreBackends(), StoreBackendName);

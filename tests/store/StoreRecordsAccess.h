@@ -122,7 +122,7 @@ public:
         return run.out.empty() ? run.out : run.out.substr(0, run.out.size() - 1);
     }
 
-private:
+    // A component object of its own, not yet connected.
     static CComPtr<IKvCfgStore> Create()
     {
         CComPtr<IKvCfgStore> store;
@@ -137,6 +137,8 @@ private:
         store->GetLastErrorCode(&code);
         return code;
     }
+
+private:
     static SStoredWebView ReadRow(IKvWebViewRecord* record)
     {
         SStoredWebView row;

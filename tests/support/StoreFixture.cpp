@@ -3,7 +3,11 @@
 #include "platform/ChildProcess.h"
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
+#include "tests/support/PrivatePostgres.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -32,7 +36,8 @@ bool WriteText(HKEY root, const char* keyPath, const char* name, const std::stri
 }
 } // namespace
 
-CStoreFixture::CStoreFixture() : m_DataFolder(m_Roots.GetSystemRoot() + "/ProgData")
+CStoreFixture::CStoreFixture(EStoreBackend backend)
+    : m_Backend(backend), m_DataFolder(m_Roots.GetSystemRoot() + "/ProgData")
 {
     RegisterComponent();
     SetDataFolderValue(m_DataFolder);
@@ -65,9 +70,54 @@ bool CStoreFixture::SetDataFolderValue(const std::string& text) const
     return WriteText(HKEY_CURRENT_USER, PRODUCT_KEY, "ProgDataFolder", text);
 }
 
-bool CStoreFixture::CreateStore(const std::string& version) const
+bool CStoreFixture::CreateStore(const std::string& version)
 {
-    return RunKvcfg({"create", "--version", version}).exitCode == 0;
+    if (m_Backend == EStoreBackend::Sqlite)
+        return RunKvcfg({"create", "--version", version}).exitCode == 0;
+    std::string error;
+    m_Connection = CPrivatePostgres::Get().CreateDatabase(m_Database, error);
+    if (m_Connection.empty())
+    {
+        ADD_FAILURE() << "no database on the private PostgreSQL server: " << error;
+        return false;
+    }
+    return RunKvcfg({"create", "--postgres", m_Connection, "--version", version}).exitCode == 0;
+}
+
+void CStoreFixture::SaveStoreState()
+{
+    std::string error;
+    if (m_Backend == EStoreBackend::Postgres)
+    {
+        EXPECT_TRUE(CPrivatePostgres::Get().RunAdminSql(
+            "CREATE DATABASE " + m_Database + "_saved TEMPLATE " + m_Database, error))
+            << error;
+        return;
+    }
+    std::ifstream file(GetStorePath(), std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    m_SavedFile = text.str();
+    EXPECT_FALSE(m_SavedFile.empty()) << GetStorePath();
+}
+
+void CStoreFixture::RestoreStoreState()
+{
+    std::string error;
+    if (m_Backend == EStoreBackend::Postgres)
+    {
+        // A killed client's session may still be ending: the drop ends it.
+        EXPECT_TRUE(
+            CPrivatePostgres::Get().RunAdminSql("DROP DATABASE " + m_Database + " WITH (FORCE)",
+                                                error) &&
+            CPrivatePostgres::Get().RunAdminSql(
+                "CREATE DATABASE " + m_Database + " TEMPLATE " + m_Database + "_saved", error))
+            << error;
+        return;
+    }
+    std::remove((GetStorePath() + "-wal").c_str());
+    std::remove((GetStorePath() + "-shm").c_str());
+    std::ofstream(GetStorePath(), std::ios::binary | std::ios::trunc) << m_SavedFile;
 }
 
 SProgramRun CStoreFixture::RunKvcfg(const std::vector<std::string>& arguments) const

@@ -1,6 +1,7 @@
 // The test programs' main(): a skipped test fails the run, so that a missing tool or an
 // unmet precondition can never pass unnoticed.
 #include "resources/Resources.h"
+#include "tests/support/PrivatePostgres.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,13 @@ public:
 private:
     std::unique_ptr<testing::TestEventListener> m_printer;
 };
+
+// The private PostgreSQL server, when a test started it, ends after the last test.
+class CPrivatePostgresEnvironment : public testing::Environment
+{
+public:
+    void TearDown() override { CPrivatePostgres::StopIfStarted(); }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,6 +80,7 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     // Dialogs of the tests run without the application's start-up.
     RegisterResourceTables();
+    testing::AddGlobalTestEnvironment(new CPrivatePostgresEnvironment);
     testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
     testing::TestEventListener* printer = listeners.Release(listeners.default_result_printer());
     if (printer != nullptr)

@@ -10,6 +10,7 @@
 #include "tools/kvcfg/KvcfgLine.h"
 #include "tools/kvcfg/KvcfgWebAccess.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,10 +24,21 @@ namespace
 {
 constexpr int KVCFG_EXIT_FAILED = 1;
 constexpr int KVCFG_EXIT_USAGE = 2;
+// The connection text is not repeated in messages: a refused one may hold a password.
+constexpr const char* DATABASE_GIVEN = "in the PostgreSQL database given";
 
 const char* const g_usage =
     "usage: kvcfg [--data-folder PATH] COMMAND [ARGUMENTS]\n"
     "  create [--version TEXT]   make a new store (configuration version 861 by default)\n"
+    "  create --postgres CONNECTION [--version TEXT]\n"
+    "                            make the store's tables in a PostgreSQL database and point\n"
+    "                            the data folder at it (Configuration\\Config.pgservice)\n"
+    "  migrate --to-postgres CONNECTION [--replace]\n"
+    "                            copy the store file into the database and point the data\n"
+    "                            folder at it\n"
+    "  migrate --from-postgres CONNECTION [--replace]\n"
+    "                            copy the database's store into the store file and point the\n"
+    "                            data folder back at the file\n"
     "  import FILE               replace all nodes and the tree text from a node file\n"
     "  set-tree TEXT             set the tree text verbatim\n"
     "  get-tree                  print the tree text\n"
@@ -41,6 +53,9 @@ const char* const g_usage =
     "  help, --help, -h          print this text\n"
     "  --version                 print the version of kvcfg\n"
     "Without --data-folder the store of the data folder that the registry names is used.\n"
+    "CONNECTION is a libpq connection text without a password: service=NAME, key=value pairs\n"
+    "or a postgresql:// URI; passwords come from ~/.pgpass, PGPASSFILE or the service file.\n"
+    "--replace lets migrate overwrite a store that exists at the target.\n"
     "Exit codes: 0 done, 1 the store or the input refused, 2 wrong usage or no data folder,\n"
     "3 apply-webaccess refused: another administrator saved the Web Access meanwhile.\n";
 
@@ -91,11 +106,20 @@ int Usage(const std::string& message)
     return KVCFG_EXIT_USAGE;
 }
 
-// Prints what a store code means for the administrator, and why it happened when that is known.
-int Failed(const SKvcfgContext& context, int code)
+// The store that the data folder uses, as the messages name it.
+std::string DescribeStore(const std::string& dataFolder)
 {
-    const std::string store = MakeStorePathText(context.dataFolder);
-    const std::string& cause = context.admin.GetLastCause();
+    const std::string connectionFile = MakeConnectionFilePathText(dataFolder);
+    struct stat info;
+    if (lstat(MapPath(connectionFile).c_str(), &info) == 0)
+        return "in the database that " + connectionFile + " names";
+    return MakeStorePathText(dataFolder);
+}
+
+// Prints what a store code means for the administrator, and why it happened when that is known.
+int FailedFor(const std::string& store, const CKvCfgAdmin& admin, int code)
+{
+    const std::string& cause = admin.GetLastCause();
     if (code == 25007)
         fprintf(stderr, "kvcfg: error %d: the store %s does not exist (make it with create)\n",
                 code, store.c_str());
@@ -116,6 +140,11 @@ int Failed(const SKvcfgContext& context, int code)
     return KVCFG_EXIT_FAILED;
 }
 
+int Failed(const SKvcfgContext& context, int code)
+{
+    return FailedFor(DescribeStore(context.dataFolder), context.admin, code);
+}
+
 int Finish(const SKvcfgContext& context, int code)
 {
     return code == 0 ? 0 : Failed(context, code);
@@ -130,14 +159,40 @@ bool ParseSlot(const std::string& text, int& slot)
     return true;
 }
 
+// The value of an option given as "NAME VALUE" among the arguments; false on a repeat or a
+// missing value. Takes the option out of the arguments.
+bool TakeOption(std::vector<std::string>& args, const char* name, std::string& value, bool& given)
+{
+    for (size_t index = 0; index < args.size(); ++index)
+    {
+        if (args[index] != name)
+            continue;
+        if (given || index + 1 >= args.size())
+            return false;
+        value = args[index + 1];
+        given = true;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(index),
+                   args.begin() + static_cast<std::ptrdiff_t>(index) + 2);
+        return TakeOption(args, name, value, given);
+    }
+    return true;
+}
+
 int RunCreate(SKvcfgContext& context)
 {
     std::string version = "861";
-    const std::vector<std::string>& args = context.arguments;
-    if (args.size() == 2 && args[0] == "--version")
-        version = args[1];
-    else if (!args.empty())
-        return Usage("create takes only --version TEXT");
+    std::string connection;
+    bool versionGiven = false;
+    bool postgres = false;
+    std::vector<std::string> args = context.arguments;
+    if (!TakeOption(args, "--version", version, versionGiven) ||
+        !TakeOption(args, "--postgres", connection, postgres) || !args.empty())
+        return Usage("create takes only --version TEXT and --postgres CONNECTION");
+    if (postgres)
+    {
+        int code = context.admin.CreateDatabaseStore(context.dataFolder, connection, version);
+        return code == 0 ? 0 : FailedFor(DATABASE_GIVEN, context.admin, code);
+    }
     struct stat info;
     if (stat(MakeStoreFilePath(context.dataFolder).c_str(), &info) == 0)
     {
@@ -146,6 +201,51 @@ int RunCreate(SKvcfgContext& context)
         return KVCFG_EXIT_FAILED;
     }
     return Finish(context, context.admin.CreateStore(context.dataFolder, version));
+}
+
+// Copies the whole store from one side to the other; the target is made new unless --replace
+// lets the copy overwrite a store that exists there.
+int RunMigrate(SKvcfgContext& context)
+{
+    std::vector<std::string> args = context.arguments;
+    std::string toDatabase;
+    std::string fromDatabase;
+    bool toPostgres = false;
+    bool fromPostgres = false;
+    if (!TakeOption(args, "--to-postgres", toDatabase, toPostgres) ||
+        !TakeOption(args, "--from-postgres", fromDatabase, fromPostgres))
+        return Usage("migrate: --to-postgres and --from-postgres take a connection text");
+    const bool replace = args.size() == 1 && args[0] == "--replace";
+    if (toPostgres == fromPostgres || (!args.empty() && !replace))
+        return Usage("migrate takes --to-postgres CONNECTION or --from-postgres CONNECTION, "
+                     "and optionally --replace");
+    const std::string file = MakeStorePathText(context.dataFolder);
+    const std::string database = DATABASE_GIVEN;
+    CKvCfgAdmin other;
+    CKvCfgAdmin& source = toPostgres ? context.admin : other;
+    CKvCfgAdmin& target = toPostgres ? other : context.admin;
+    const std::string& sourceName = toPostgres ? file : database;
+    const std::string& targetName = toPostgres ? database : file;
+    int code = toPostgres ? source.OpenStoreFile(context.dataFolder)
+                          : source.OpenDatabaseStore(fromDatabase);
+    if (code != 0)
+        return FailedFor(sourceName, source, code);
+    if (toPostgres)
+        code = replace ? target.OpenDatabaseStore(toDatabase)
+                       : target.CreateDatabaseStore("", toDatabase, "861");
+    else
+        code = replace ? target.OpenStoreFile(context.dataFolder)
+                       : target.CreateStore(context.dataFolder, "861");
+    if (code == 0)
+        code = target.CopyStore(source);
+    if (code != 0)
+        return FailedFor(targetName, target, code);
+    code = target.SetStoreConnection(context.dataFolder, toPostgres ? toDatabase : "");
+    if (code != 0)
+        return FailedFor(MakeConnectionFilePathText(context.dataFolder), target, code);
+    printf("copied the store %s to %s; the data folder now uses %s\n", sourceName.c_str(),
+           targetName.c_str(), toPostgres ? "the database" : "the store file");
+    return 0;
 }
 
 int RunImport(SKvcfgContext& context)
@@ -366,6 +466,7 @@ struct SKvcfgCommand
 
 const SKvcfgCommand g_commands[] = {
     {"create", RunCreate},
+    {"migrate", RunMigrate},
     {"import", RunImport},
     {"set-tree", RunSetTree},
     {"get-tree", RunGetTree},

@@ -1,6 +1,6 @@
-#include "components/vhkvcfg/KvSqlStatement.h"
+#include "components/vhkvcfg/KvSqliteStatement.h"
 
-CKvSqlStatement::CKvSqlStatement(sqlite3* db, const std::string& sql)
+CKvSqliteStatement::CKvSqliteStatement(sqlite3* db, const std::string& sql) : m_Db(db)
 {
     m_PrepareResult =
         sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &m_Statement, nullptr);
@@ -8,39 +8,40 @@ CKvSqlStatement::CKvSqlStatement(sqlite3* db, const std::string& sql)
         m_PrepareResult = SQLITE_MISUSE;
 }
 
-CKvSqlStatement::~CKvSqlStatement()
+CKvSqliteStatement::~CKvSqliteStatement()
 {
     sqlite3_finalize(m_Statement);
 }
 
-void CKvSqlStatement::BindInt(int index, int64_t value)
+void CKvSqliteStatement::BindInt(int index, int64_t value)
 {
     if (m_Statement != nullptr)
         sqlite3_bind_int64(m_Statement, index, value);
 }
 
-void CKvSqlStatement::BindText(int index, const std::string& text)
+void CKvSqliteStatement::BindText(int index, const std::string& text)
 {
     if (m_Statement != nullptr)
         sqlite3_bind_text64(m_Statement, index, text.data(), text.size(), SQLITE_TRANSIENT,
                             SQLITE_UTF8);
 }
 
-void CKvSqlStatement::BindStaticText(int index, std::string_view text)
+void CKvSqliteStatement::BindStaticText(int index, std::string_view text)
 {
     if (m_Statement != nullptr)
         sqlite3_bind_text64(m_Statement, index, text.data(), text.size(), SQLITE_STATIC,
                             SQLITE_UTF8);
 }
 
-int CKvSqlStatement::Step()
+EKvStep CKvSqliteStatement::Step()
 {
-    if (m_PrepareResult != SQLITE_OK)
-        return m_PrepareResult;
-    return sqlite3_step(m_Statement);
+    const int result = m_PrepareResult != SQLITE_OK ? m_PrepareResult : sqlite3_step(m_Statement);
+    if (result == SQLITE_ROW)
+        return EKvStep::Row;
+    return result == SQLITE_DONE ? EKvStep::Done : EKvStep::Error;
 }
 
-void CKvSqlStatement::Reset()
+void CKvSqliteStatement::Reset()
 {
     if (m_Statement == nullptr)
         return;
@@ -48,32 +49,32 @@ void CKvSqlStatement::Reset()
     sqlite3_clear_bindings(m_Statement);
 }
 
-bool CKvSqlStatement::Run()
+bool CKvSqliteStatement::Run()
 {
-    int result = Step();
-    while (result == SQLITE_ROW)
+    EKvStep result = Step();
+    while (result == EKvStep::Row)
         result = Step();
     if (m_Statement != nullptr)
         sqlite3_reset(m_Statement);
-    return result == SQLITE_DONE;
+    return result == EKvStep::Done;
 }
 
-int32_t CKvSqlStatement::ColumnInt(int index) const
+int64_t CKvSqliteStatement::GetChangedRows() const
+{
+    return sqlite3_changes64(m_Db);
+}
+
+int32_t CKvSqliteStatement::ColumnInt(int index) const
 {
     return static_cast<int32_t>(sqlite3_column_int64(m_Statement, index));
 }
 
-int64_t CKvSqlStatement::ColumnInt64(int index) const
+int64_t CKvSqliteStatement::ColumnInt64(int index) const
 {
     return sqlite3_column_int64(m_Statement, index);
 }
 
-std::string CKvSqlStatement::ColumnText(int index) const
-{
-    return std::string(ColumnTextView(index));
-}
-
-std::string_view CKvSqlStatement::ColumnTextView(int index) const
+std::string_view CKvSqliteStatement::ColumnTextView(int index) const
 {
     const unsigned char* text = sqlite3_column_text(m_Statement, index);
     int length = sqlite3_column_bytes(m_Statement, index);
