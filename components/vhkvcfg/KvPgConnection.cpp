@@ -15,14 +15,32 @@ constexpr const char* KV_WRITE_LOCK_SQL = "SELECT pg_advisory_xact_lock(25000)";
 
 // Server notices ("there is no transaction in progress") are no errors of the store.
 void IgnoreNotice(void*, const char*) {}
+
+// A bare word names a service of the service file, as "service=word" does.
+bool IsServiceName(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (unsigned char c : text)
+    {
+        if (!isalnum(c) && c != '_' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
 } // namespace
+
+std::string CKvPgConnection::ToConnectionText(const std::string& text)
+{
+    return IsServiceName(text) ? "service=" + text : text;
+}
 
 int CKvPgConnection::Open(const std::string& text, std::unique_ptr<CKvDbConnection>& connection,
                           std::string& cause)
 {
     if (!CheckConnectionText(text, cause))
         return KV_ERR_CANNOT_OPEN;
-    PGconn* conn = PQconnectdb(text.c_str());
+    PGconn* conn = PQconnectdb(ToConnectionText(text).c_str());
     if (conn == nullptr)
     {
         cause = "out of memory";
@@ -49,7 +67,7 @@ int CKvPgConnection::Open(const std::string& text, std::unique_ptr<CKvDbConnecti
 bool CKvPgConnection::CheckConnectionText(const std::string& text, std::string& cause)
 {
     char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(text.c_str(), &error);
+    PQconninfoOption* options = PQconninfoParse(ToConnectionText(text).c_str(), &error);
     if (options == nullptr)
     {
         cause = "the connection text cannot be read: ";

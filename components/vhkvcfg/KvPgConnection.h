@@ -16,6 +16,8 @@ public:
     // 25201 when the server refused the password; cause holds libpq's words.
     static int Open(const std::string& text, std::unique_ptr<CKvDbConnection>& connection,
                     std::string& cause);
+    // The libpq connection text: a bare service name becomes "service=NAME".
+    static std::string ToConnectionText(const std::string& text);
     // False with the cause when the text cannot be parsed or holds a password.
     static bool CheckConnectionText(const std::string& text, std::string& cause);
 

@@ -133,5 +133,4 @@ TEST_P(KvCfgConcurrentSaveTest, EverySaveLandsWholeOrIsRefusedAndNoneIsLost)
     EXPECT_EQ(lastNames, storedNames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, KvCfgConcurrentSaveTest, AllStoreBackends(),
-                         StoreBackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, KvCfgConcurrentSaveTest, AllStoreBackends(), StoreBackendName);

@@ -177,10 +177,17 @@ TEST_F(KvCfgOpenDatabaseTest, ServiceNameFromTheServiceFile)
     std::replace(settings.begin(), settings.end(), ' ', '\n');
     WriteFile(services, "[vhstore]\n" + settings + "\n");
     setenv("PGSERVICEFILE", services.c_str(), 1);
-    WriteConnectionFile("service=vhstore\n");
-    EXPECT_EQ(0, m_Cfg.Open());
-    m_Cfg.Close();
-    WriteConnectionFile("service=vhother\n");
-    EXPECT_EQ(25004, m_Cfg.Open());
+    // The service named alone or as service=NAME; an unknown one is refused.
+    for (const char* text : {"service=vhstore\n", "vhstore\n"})
+    {
+        WriteConnectionFile(text);
+        EXPECT_EQ(0, m_Cfg.Open()) << text;
+        m_Cfg.Close();
+    }
+    for (const char* text : {"service=vhother\n", "vhother\n"})
+    {
+        WriteConnectionFile(text);
+        EXPECT_EQ(25004, m_Cfg.Open()) << text;
+    }
     unsetenv("PGSERVICEFILE");
 }

@@ -53,8 +53,9 @@ const char* const g_usage =
     "  help, --help, -h          print this text\n"
     "  --version                 print the version of kvcfg\n"
     "Without --data-folder the store of the data folder that the registry names is used.\n"
-    "CONNECTION is a libpq connection text without a password: service=NAME, key=value pairs\n"
-    "or a postgresql:// URI; passwords come from ~/.pgpass, PGPASSFILE or the service file.\n"
+    "CONNECTION is a libpq connection text without a password: a service name (NAME or\n"
+    "service=NAME), key=value pairs or a postgresql:// URI; passwords come from ~/.pgpass,\n"
+    "PGPASSFILE or the service file.\n"
     "--replace lets migrate overwrite a store that exists at the target.\n"
     "Exit codes: 0 done, 1 the store or the input refused, 2 wrong usage or no data folder,\n"
     "3 apply-webaccess refused: another administrator saved the Web Access meanwhile.\n";
