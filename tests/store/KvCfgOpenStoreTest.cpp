@@ -137,7 +137,8 @@ TEST_F(KvCfgOpenDatabaseTest, UnusableDatabaseOrConnectionFileGivesTheComponents
         {"two lines", good + "\n" + good + "\n", 25004, "more than one line"},
         {"nothing", "# only a comment\n", 25004, "names no database"},
         {"too large", "#" + std::string(5000, 'x') + "\n" + good, 25004, "larger than 4 KiB"},
-        {"not a connection text", "host", 25004, "cannot be read"},
+        {"not a connection text", "host='unterminated", 25004, "cannot be read"},
+        {"a service name that no service file defines", "vh_noservice", 25004, "vh_noservice"},
     };
     for (const SCase& c : cases)
     {
