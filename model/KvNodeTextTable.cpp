@@ -1,29 +1,34 @@
 #include "model/KvNodeTextTable.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 const char** CKvNodeTextTable::s_chunks[kChunkCount] = {};
 
 namespace
 {
-std::mutex g_lock;
-// Slot 0 stands for the empty text and is never handed out.
-uint32_t g_nextFresh = 1;
-// Given-back slots, each holding the number of the next one in its place, encoded as an odd
-// value that no text address takes.
-uint32_t g_firstFree = 0;
+constexpr std::size_t kMinFreeCapacity = 1024;
 
-const char* EncodeFree(uint32_t next)
+struct STableState
 {
-    return reinterpret_cast<const char*>((static_cast<uintptr_t>(next) << 1) | 1);
-}
+    std::mutex lock;
+    // Slot 0 stands for the empty text and is never handed out.
+    uint32_t nextFresh = 1;
+    // Given-back slots, the last one first. A stack of its own rather than a chain through the
+    // slots: taking a slot then reads no scattered memory.
+    std::vector<uint32_t> freeSlots;
+};
 
-uint32_t DecodeFree(const char* entry)
+// Made on first use and never destroyed, so that a text that outlives the program's static
+// objects can still give its slot back.
+STableState& GetState()
 {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry) >> 1);
+    static STableState* const state = new STableState();
+    return *state;
 }
 } // namespace
 
@@ -32,16 +37,24 @@ uint32_t CKvNodeTextTable::Add(const char* text, std::size_t length)
     std::unique_ptr<char[]> copy(new char[length + 1]);
     std::memcpy(copy.get(), text, length);
     copy[length] = 0;
-    const std::lock_guard<std::mutex> guard(g_lock);
-    uint32_t slot = g_firstFree;
-    if (slot != 0)
-        g_firstFree = DecodeFree(Get(slot));
+    STableState& state = GetState();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    uint32_t slot = 0;
+    if (!state.freeSlots.empty())
+    {
+        slot = state.freeSlots.back();
+        state.freeSlots.pop_back();
+    }
     else
     {
         // Every 32-bit number is taken: as full as the heap.
-        if (g_nextFresh == 0)
+        if (state.nextFresh == 0)
             throw std::bad_alloc();
-        slot = g_nextFresh++;
+        // Room to give every slot back without allocating: Release cannot fail.
+        if (state.freeSlots.capacity() < state.nextFresh)
+            state.freeSlots.reserve(
+                std::max<std::size_t>(kMinFreeCapacity, 2 * state.freeSlots.capacity()));
+        slot = state.nextFresh++;
         const char**& chunk = s_chunks[slot >> kChunkBits];
         if (chunk == nullptr)
             chunk = new const char*[kChunkSlots]();
@@ -54,9 +67,9 @@ void CKvNodeTextTable::Release(uint32_t slot)
 {
     const char* text = Get(slot);
     {
-        const std::lock_guard<std::mutex> guard(g_lock);
-        s_chunks[slot >> kChunkBits][slot & kChunkMask] = EncodeFree(g_firstFree);
-        g_firstFree = slot;
+        STableState& state = GetState();
+        const std::lock_guard<std::mutex> guard(state.lock);
+        state.freeSlots.push_back(slot);
     }
     delete[] text;
 }
