@@ -47,8 +47,8 @@ uint32_t CKvNodeTextTable::Add(const char* text, std::size_t length)
     }
     else
     {
-        // Every 32-bit number is taken: as full as the heap.
-        if (state.nextFresh == 0)
+        // Every slot number is taken: as full as the heap.
+        if (state.nextFresh == UINT32_MAX)
             throw std::bad_alloc();
         // Room to give every slot back without allocating: Release cannot fail.
         if (state.freeSlots.capacity() < state.nextFresh)

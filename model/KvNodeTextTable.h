@@ -11,7 +11,8 @@
 class CKvNodeTextTable
 {
 public:
-    // A new slot holding a copy of the first length bytes of text and a NUL.
+    // A new slot holding a copy of the first length bytes of text and a NUL. Slot numbers run
+    // from 1 to UINT32_MAX - 1: 0 and UINT32_MAX are never handed out.
     static uint32_t Add(const char* text, std::size_t length);
     // Frees the slot's text; the slot is then handed out again.
     static void Release(uint32_t slot);
