@@ -1,7 +1,11 @@
 #pragma once
 // Heap accounting for a benchmark program: every operator new of the process is counted, so a
 // benchmark can report what a step holds and its peak. Included by the program's one source
-// file, since it replaces the global operator new and delete.
+// file, since it replaces the global operator new and delete. Each block counts as the bytes the
+// allocator made usable for it, and carries nothing extra: the resident memory that a benchmark
+// measures is the program's own, not inflated by the accounting.
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstddef>
@@ -12,30 +16,27 @@ namespace
 {
 std::atomic<std::size_t> g_liveBytes{0};
 std::atomic<std::size_t> g_peakBytes{0};
-constexpr std::size_t kHeapHeader = 16;
 } // namespace
 
 void* operator new(std::size_t size)
 {
-    void* block = std::malloc(size + kHeapHeader);
+    void* block = std::malloc(size);
     if (block == nullptr)
         throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    const std::size_t live = g_liveBytes += size;
+    const std::size_t live = g_liveBytes += malloc_usable_size(block);
     std::size_t peak = g_peakBytes.load();
     while (live > peak && !g_peakBytes.compare_exchange_weak(peak, live))
     {
     }
-    return static_cast<char*>(block) + kHeapHeader;
+    return block;
 }
 
 void operator delete(void* pointer) noexcept
 {
     if (pointer == nullptr)
         return;
-    char* block = static_cast<char*>(pointer) - kHeapHeader;
-    g_liveBytes -= *reinterpret_cast<std::size_t*>(block);
-    std::free(block);
+    g_liveBytes -= malloc_usable_size(pointer);
+    std::free(pointer);
 }
 
 void operator delete(void* pointer, std::size_t) noexcept

@@ -12,12 +12,11 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
-constexpr std::size_t kNotificationFlagsPadding = 24;
-constexpr std::size_t kProgramFlagsPadding = 20;
 constexpr const char* kLoadFailedName = "Load failed. Restart the application";
 constexpr const char* kEmptyTreeText = "1,0";
 
@@ -40,33 +39,39 @@ void ReadFlag(IKvNodeRecord& record, TFlagGetter getter, int& field)
 }
 
 // Texts end at their first NUL, like every text of the program. Converted once, through one
-// buffer that the whole load reuses.
-void ReadText(IKvNodeRecord& record, TTextGetter getter, CKvNodeText& field)
+// buffer that the whole load reuses; valid until the next text is read.
+const char* ReadTransientText(IKvNodeRecord& record, TTextGetter getter)
 {
     static thread_local std::string converted;
     CComBstr text;
     (record.*getter)(text.Receive());
     CComBstr::ToUtf8(text.Get(), converted);
-    field.Assign(converted);
+    return converted.c_str();
 }
 
-// A flags text carries one flag per character: '1' sets it. Short texts read as blanks.
+void ReadText(IKvNodeRecord& record, TTextGetter getter, CKvNodeText& field)
+{
+    field.Assign(ReadTransientText(record, getter));
+}
+
+// A flags text carries one flag per character: '1' sets it. Positions past its end read as
+// blanks, so a short text clears the flags it does not reach.
 class CFlagText
 {
 public:
-    CFlagText(const std::string& text, std::size_t padding)
-        : m_text(text + std::string(padding, ' '))
+    explicit CFlagText(const char* text) : m_text(text) {}
+    int At(std::size_t position) const
     {
+        return position < m_text.size() && m_text[position] == '1' ? 1 : 0;
     }
-    int At(std::size_t position) const { return m_text[position] == '1' ? 1 : 0; }
 
 private:
-    std::string m_text;
+    std::string_view m_text;
 };
 
 void ApplyNotificationFlags(const char* text, CKvNodeCfgAction& action)
 {
-    const CFlagText flags(text, kNotificationFlagsPadding);
+    const CFlagText flags(text);
     for (int index = 0; index < KV_NODE_NOTIFICATION_COUNT; ++index)
     {
         action.Notifications[index].Flag1 = flags.At(4 * index);
@@ -80,7 +85,7 @@ void ApplyNotificationFlags(const char* text, CKvNodeCfgAction& action)
 
 void ApplyProgramFlags(const char* text, CKvNodeCfgAction& action)
 {
-    const CFlagText flags(text, kProgramFlagsPadding);
+    const CFlagText flags(text);
     action.Programs[0].Flag1 = flags.At(0);
     action.Programs[0].Flag2 = flags.At(1);
     action.Programs[1].Flag1 = flags.At(2);
@@ -115,11 +120,9 @@ void ReadFlagTexts(IKvNodeRecord& record, CKvNodeCfg& cfg)
     ReadText(record, &IKvNodeRecord::get_Parameter5, parameters[4]);
     ReadText(record, &IKvNodeRecord::get_Parameter7, parameters[6]);
     ReadText(record, &IKvNodeRecord::get_Parameter8, parameters[7]);
-    CKvNodeText flags;
-    ReadText(record, &IKvNodeRecord::get_NotificationFlags, flags);
-    ApplyNotificationFlags(flags, cfg.Action);
-    ReadText(record, &IKvNodeRecord::get_ProgramFlags, flags);
-    ApplyProgramFlags(flags, cfg.Action);
+    ApplyNotificationFlags(ReadTransientText(record, &IKvNodeRecord::get_NotificationFlags),
+                           cfg.Action);
+    ApplyProgramFlags(ReadTransientText(record, &IKvNodeRecord::get_ProgramFlags), cfg.Action);
 }
 
 void ReadFunction(IKvNodeRecord& record, CKvNodeCfg& cfg)
@@ -128,8 +131,7 @@ void ReadFunction(IKvNodeRecord& record, CKvNodeCfg& cfg)
     CKvNodeText* parameters = function.Parameters;
     ReadFlag(record, &IKvNodeRecord::get_FunctionFlag1, function.Flag1);
     ReadText(record, &IKvNodeRecord::get_FunctionText, function.Text);
-    ReadText(record, &IKvNodeRecord::get_Description, cfg.Description);
-    CVhcString lines(cfg.Description.GetText());
+    CVhcString lines(ReadTransientText(record, &IKvNodeRecord::get_Description));
     cfg.Description = lines.PipesToLineBreaks().Trim().GetText();
     ReadFlag(record, &IKvNodeRecord::get_FunctionFlag2, function.Flag2);
     ReadFlag(record, &IKvNodeRecord::get_FunctionFlag3, function.Flag3);
@@ -151,9 +153,8 @@ void ReadFunction(IKvNodeRecord& record, CKvNodeCfg& cfg)
 
 void ReadActions(IKvNodeRecord& record, CKvNodeCfgAction& action)
 {
-    CKvNodeText maintenance;
-    ReadText(record, &IKvNodeRecord::get_Maintenance, maintenance);
-    action.Maintenance.Number = ParseDecimal(maintenance);
+    action.Maintenance.Number =
+        ParseDecimal(ReadTransientText(record, &IKvNodeRecord::get_Maintenance));
     LONG uncertain = 0;
     ReadNumber(record, &IKvNodeRecord::get_Uncertain, uncertain);
     action.Uncertain.Flag1 = uncertain == 0 ? 1 : 0;

@@ -21,9 +21,14 @@ CKvNodeList::SNodeKey CKvNodeList::KeyOf(const CKvNode& node)
 
 int CKvNodeList::AddNode(CKvNode* node)
 {
-    if (node == nullptr || !m_keys.insert(KeyOf(*node)).second)
+    if (node == nullptr)
         return 0;
-    m_firstById.emplace(node->Cfg.Id, SFirstNode{node, m_nodes.size()});
+    const SNodeKey key = KeyOf(*node);
+    const auto index = static_cast<uint32_t>(m_nodes.size());
+    const auto [entry, first] =
+        m_firstById.try_emplace(key.id, SFirstNode{node, key.scan3, key.scan1, key.scan2, index});
+    if (!first && (entry->second.HasKey(key) || !m_repeatedKeys.insert(key).second))
+        return 0;
     m_nodes.emplace_back(node);
     return 1;
 }
@@ -37,13 +42,18 @@ const CKvNode* CKvNodeList::FindById(LONG id) const
 CKvNode* CKvNodeList::TakeNode(LONG id)
 {
     const auto found = m_firstById.find(id);
-    return found != m_firstById.end() ? m_nodes[found->second.index].release() : nullptr;
+    if (found == m_firstById.end() || found->second.node == nullptr)
+        return nullptr;
+    return m_nodes[found->second.index].release();
 }
 
 void CKvNodeList::ForgetTakenNodes()
 {
-    std::erase_if(m_firstById,
-                  [this](const auto& entry) { return m_nodes[entry.second.index] == nullptr; });
+    for (auto& [id, first] : m_firstById)
+    {
+        if (m_nodes[first.index] == nullptr)
+            first.node = nullptr;
+    }
 }
 
 void CKvNodeList::MarkDependees()

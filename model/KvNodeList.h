@@ -45,16 +45,26 @@ private:
     {
         std::size_t operator()(const SNodeKey& key) const;
     };
+    // The first listed node of an id, with the scan numbers of its key; the node is null once
+    // it is forgotten, and the numbers stay so that a later read of it is still refused.
     struct SFirstNode
     {
         CKvNode* node;
-        std::size_t index;
+        int64_t scan3;
+        LONG scan1;
+        LONG scan2;
+        uint32_t index;
+        bool HasKey(const SNodeKey& key) const
+        {
+            return key.scan1 == scan1 && key.scan2 == scan2 && key.scan3 == scan3;
+        }
     };
 
     static SNodeKey KeyOf(const CKvNode& node);
 
     std::vector<std::unique_ptr<CKvNode>> m_nodes;
-    // What CKvNode::IsEqual compares, for refusing duplicates without walking the list.
-    std::unordered_set<SNodeKey, SNodeKeyHash> m_keys;
+    // One entry per id holds what CKvNode::IsEqual compares for the usual node; the keys of
+    // further nodes with a listed id, rare, are kept apart.
     std::unordered_map<LONG, SFirstNode> m_firstById;
+    std::unordered_set<SNodeKey, SNodeKeyHash> m_repeatedKeys;
 };

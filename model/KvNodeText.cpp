@@ -1,5 +1,7 @@
 #include "model/KvNodeText.h"
 
+#include "model/KvNodeTextTable.h"
+
 #include <cstring>
 
 namespace
@@ -9,12 +11,6 @@ constexpr char kSharedText[] = "Not monitored";
 constexpr std::size_t kSharedLength = sizeof kSharedText - 1;
 } // namespace
 
-void CKvNodeText::SRelease::operator()(const char* text) const
-{
-    if (text != kSharedText)
-        delete[] text;
-}
-
 CKvNodeText& CKvNodeText::operator=(const CKvNodeText& other)
 {
     if (this != &other)
@@ -22,21 +18,40 @@ CKvNodeText& CKvNodeText::operator=(const CKvNodeText& other)
     return *this;
 }
 
+CKvNodeText& CKvNodeText::operator=(CKvNodeText&& other) noexcept
+{
+    if (this != &other)
+    {
+        Release();
+        m_slot = std::exchange(other.m_slot, kEmpty);
+    }
+    return *this;
+}
+
+const char* CKvNodeText::GetText() const
+{
+    if (m_slot == kEmpty)
+        return "";
+    return m_slot == kShared ? kSharedText : CKvNodeTextTable::Get(m_slot);
+}
+
 CKvNodeText& CKvNodeText::Assign(const char* text)
 {
     const std::size_t length = text != nullptr ? std::strlen(text) : 0;
-    if (length == 0)
-    {
-        m_text.reset();
-        return *this;
-    }
+    // The new text is copied before the old one goes: text may point into it.
+    uint32_t slot = kEmpty;
     if (length == kSharedLength && std::memcmp(text, kSharedText, length) == 0)
-    {
-        m_text.reset(kSharedText);
-        return *this;
-    }
-    char* copy = new char[length + 1];
-    std::memcpy(copy, text, length + 1);
-    m_text.reset(copy);
+        slot = kShared;
+    else if (length != 0)
+        slot = CKvNodeTextTable::Add(text, length);
+    Release();
+    m_slot = slot;
     return *this;
+}
+
+void CKvNodeText::Release()
+{
+    if (m_slot != kEmpty && m_slot != kShared)
+        CKvNodeTextTable::Release(m_slot);
+    m_slot = kEmpty;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 
 namespace
@@ -154,6 +155,29 @@ TEST(NodeList, RefusesASecondReadOfANodeAndFindsTheFirst)
     EXPECT_EQ(2, list.GetCount());
     EXPECT_EQ(first, list.FindById(3));
     EXPECT_EQ(0, list.AddNode(nullptr));
+    // A third read of that other scan is refused like the second read of the first.
+    CKvNode* third = MakeTestNode(3, "third", 1);
+    third->Srvc.ScanInfo.Number1 = 1;
+    EXPECT_EQ(0, list.AddNode(third));
+    third->Srvc.ScanInfo.Number3 = 7;
+    EXPECT_EQ(1, list.AddNode(third));
+    EXPECT_EQ(3, list.GetCount());
+}
+
+TEST(NodeList, ATakenNodeIsFoundUntilForgottenAndItsReadStaysRefused)
+{
+    CKvNodeList list;
+    CKvNode* node = MakeTestNode(5, "node", 1);
+    ASSERT_EQ(1, list.AddNode(node));
+    std::unique_ptr<CKvNode> taken(list.TakeNode(5));
+    EXPECT_EQ(node, taken.get());
+    EXPECT_EQ(nullptr, list.TakeNode(5));
+    EXPECT_EQ(node, list.FindById(5));
+    list.ForgetTakenNodes();
+    EXPECT_EQ(nullptr, list.FindById(5));
+    EXPECT_EQ(nullptr, list.TakeNode(5));
+    std::unique_ptr<CKvNode> again(MakeTestNode(5, "again", 1));
+    EXPECT_EQ(0, list.AddNode(again.get()));
 }
 TEST(NodeList, MarkDependeesComparesWholeFields)
 {

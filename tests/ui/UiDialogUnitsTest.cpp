@@ -4,7 +4,10 @@
 #include "platform/ui/UiDialogUnits.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
+#include "platform/ui/UiQt.h"
 #include "platform/ui/UiTestDriver.h"
+
+#include <QFontMetrics>
 
 TEST(UiDialogUnits, MulDivRoundsHalfAwayFromZero)
 {
@@ -37,6 +40,23 @@ TEST(UiDialogUnits, FourByEightUnitsAreOneCharacterCell)
               (UiRect{MulDivRound(2, baseX, 4), MulDivRound(4, baseY, 8),
                       MulDivRound(400, baseX, 4), MulDivRound(80, baseY, 8)}));
     EXPECT_FALSE(GetDialogFontFamily().empty());
+}
+
+// The units are measured once per application; every later call gives what the font measures.
+TEST(UiDialogUnits, LaterCallsGiveTheUnitsTheFontMeasures)
+{
+    GetTestUiRuntime();
+    const QFontMetrics metrics(GetDialogFont());
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    for (int call = 0; call < 3; ++call)
+    {
+        int baseX = 0;
+        int baseY = 0;
+        GetDialogBaseUnits(baseX, baseY);
+        EXPECT_EQ((letters / 26 + 1) / 2, baseX) << call;
+        EXPECT_EQ(metrics.height(), baseY) << call;
+    }
 }
 
 TEST(UiDialogUnits, ADialogsClientAreaIsItsTemplateSize)
