@@ -1,6 +1,7 @@
 // Reading every field of a separated text in increasing order, against one plain scan of the
 // same text: the ratio stays flat as the text grows when the field walk is linear.
 
+#include "bench/BenchTools.h"
 #include "common/VhcString.h"
 
 #include <benchmark/benchmark.h>
@@ -45,11 +46,6 @@ long ReadAllFields(const CVhcString& text, int fieldCount)
     for (int index = 0; index < fieldCount; ++index)
         total += text.GetField("||", "", field, index).GetLength();
     return total;
-}
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 void BM_ReadAllFields(benchmark::State& state)

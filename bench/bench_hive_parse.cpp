@@ -3,6 +3,7 @@
 // Also the heap that the parsed hive holds, and the peak of the parse, against the file's size.
 
 #include "bench/BenchFile.h"
+#include "bench/BenchTools.h"
 #include "bench/HeapCount.h"
 #include "platform/PosixFiles.h"
 #include "platform/RegHive.h"
@@ -17,11 +18,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A machine hive of sites below the product key, each with its own values, as an export
 // (UTF-16LE with a byte-order mark and CRLF, as regedit writes it, or UTF-8).

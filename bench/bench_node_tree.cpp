@@ -8,6 +8,7 @@
 // Also the Web View properties dialog as it opens for a new Web View on the loaded tree (folder
 // list, sort, folder box), against building the folder list alone.
 
+#include "bench/BenchTools.h"
 #include "bench/HeapCount.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "model/FolderList.h"
@@ -54,24 +55,6 @@ constexpr LONG kEngineRefreshSeconds = 60;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxFolderDepth = 8;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool WriteRegistryText(HKEY root, const char* keyPath, const char* name, const std::string& text)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, keyPath, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    const LONG result =
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                       static_cast<DWORD>(text.size() + 1));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-}
 
 // A temporary installation: system and user roots of its own, the component registered.
 class CBenchInstallation

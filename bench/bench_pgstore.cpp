@@ -5,6 +5,7 @@
 // psql process each time, its start included. Subject and reference alternate in each
 // iteration; the ratios are per repetition, and the medians over the repetitions are what to read.
 
+#include "bench/BenchTools.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "model/KvNode.h"
 #include "platform/ChildProcess.h"
@@ -32,23 +33,6 @@ namespace fs = std::filesystem;
 
 constexpr int kNodeCount = 100000;
 constexpr int kFolderCount = kNodeCount / 10;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool WriteRegistryText(HKEY root, const char* keyPath, const char* name, const std::string& text)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                 static_cast<DWORD>(text.size() + 1));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-}
 
 // A temporary installation whose data folder points at a new database of the private server,
 // holding kNodeCount nodes (a tenth of them folders below root folder 1) imported by kvcfg.

@@ -3,6 +3,7 @@
 // when the read grows linearly).
 
 #include "bench/BenchFile.h"
+#include "bench/BenchTools.h"
 #include "platform/PosixFiles.h"
 #include "platform/Profile.h"
 
@@ -17,11 +18,6 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 constexpr int kKeysPerSection = 4;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 std::string MakeProfile(int sectionCount)
 {

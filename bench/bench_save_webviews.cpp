@@ -3,6 +3,7 @@
 // the component's brackets, the record objects and the UTF-16 boundary cost on top of the
 // writes themselves.
 
+#include "bench/BenchTools.h"
 #include "platform/Process.h"
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
@@ -23,23 +24,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-bool WriteRegistryText(HKEY root, const char* keyPath, const char* name, const std::string& text)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(root, keyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    LONG result = RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                 static_cast<DWORD>(text.size() + 1));
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-}
 
 // A temporary installation: roots, the component registered, a store made by kvcfg.
 class CBenchInstallation
