@@ -215,13 +215,9 @@ std::vector<CVhcBase*> CVhcList::CollectItems() const
     return items;
 }
 
-void CVhcList::Sort()
+void CVhcList::TakeOrder(const std::vector<CVhcBase*>& items)
 {
-    std::vector<CVhcBase*> items = CollectItems();
-    if (items.size() < 2)
-        return;
-    SortItems(items);
-    // The nodes take the items back in sorted order; nothing is destroyed.
+    // The nodes take the items back in the new order; nothing is destroyed.
     Node* node = m_first;
     for (CVhcBase* item : items)
     {
@@ -229,6 +225,15 @@ void CVhcList::Sort()
         node = node->next;
     }
     m_cursor = m_first;
+}
+
+void CVhcList::Sort()
+{
+    std::vector<CVhcBase*> items = CollectItems();
+    if (items.size() < 2)
+        return;
+    SortItems(items);
+    TakeOrder(items);
 }
 
 CVhcList& CVhcList::CopyFrom(const CVhcList& other)

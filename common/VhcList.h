@@ -32,14 +32,18 @@ public:
 
     int OwnsItems() const { return m_ownsItems; }
 
+protected:
+    // The items in list order.
+    std::vector<CVhcBase*> CollectItems() const;
+    // The same items as CollectItems gave, in a new order.
+    void TakeOrder(const std::vector<CVhcBase*>& items);
+
 private:
     struct Node
     {
         CVhcBase* item;
         Node* next;
     };
-
-    std::vector<CVhcBase*> CollectItems() const;
 
     Node* m_first = nullptr;
     Node* m_last = nullptr;

@@ -3,6 +3,8 @@
 #include "model/KvNode.h"
 #include "platform/AsciiText.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -21,6 +23,18 @@ struct SChainFrame
     std::size_t pathLength;
     LONG depth;
 };
+
+// An entry's folded path beside it, so that the sort reads no entry.
+struct SSortKey
+{
+    const char* folded;
+    CVhcBase* item;
+};
+
+bool KeyLess(const SSortKey& a, const SSortKey& b)
+{
+    return std::strcmp(a.folded, b.folded) < 0;
+}
 } // namespace
 
 CFolderList::CFolderList() : CVhcList(1, "CFolderList") {}
@@ -66,6 +80,31 @@ void CFolderList::AddFolders(CKvNode* first, const char* parentPath, LONG depth)
             chains.push_back({node->Cfg.Child.Node, path.size(), childDepth});
         }
     }
+}
+
+// Paths that differ ignoring case have only one ascending order, the one the list's sort gives.
+// Entries added past AddFolders may repeat a path: the list's sort then decides their order.
+void CFolderList::Sort()
+{
+    const std::vector<CVhcBase*> items = CollectItems();
+    std::vector<SSortKey> keys;
+    keys.reserve(items.size());
+    for (CVhcBase* item : items)
+        keys.push_back({static_cast<CFolderListItem*>(item)->GetFoldedPath().c_str(), item});
+    std::sort(keys.begin(), keys.end(), KeyLess);
+    const bool repeated = std::adjacent_find(keys.begin(), keys.end(),
+                                             [](const SSortKey& a, const SSortKey& b)
+                                             { return !KeyLess(a, b); }) != keys.end();
+    if (repeated)
+    {
+        CVhcList::Sort();
+        return;
+    }
+    std::vector<CVhcBase*> sorted;
+    sorted.reserve(keys.size());
+    for (const SSortKey& key : keys)
+        sorted.push_back(key.item);
+    TakeOrder(sorted);
 }
 
 CFolderListItem* CFolderList::FindById(LONG id)

@@ -16,6 +16,9 @@ public:
     // path below parentPath; a path already listed (ignoring case) is not added again. Checks
     // are not listed, the folders below them are.
     void AddFolders(CKvNode* first, const char* parentPath, LONG depth);
+    // The order of the list's own Sort, reached through the folded paths without a virtual
+    // comparison per step.
+    void Sort();
     // The first entry with that id, in list order, or null.
     CFolderListItem* FindById(LONG id);
     // The part of the path behind its last "\"; the whole path when it has none.

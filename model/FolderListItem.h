@@ -12,6 +12,8 @@ public:
 
     LONG GetId() const { return m_id; }
     const CVhcString& GetPath() const { return m_path; }
+    // The path folded to lower case: the paths' order is that of these bytes.
+    const std::string& GetFoldedPath() const { return m_foldedPath; }
 
     // Paths compared ignoring ASCII case; the id plays no part.
     int IsEqual(const CVhcBase& other) const override;

@@ -1,11 +1,14 @@
 #include "platform/ui/UiComboBox.h"
 
+#include "platform/ui/UiComboModel.h"
+
 #include <QComboBox>
-#include <QStandardItemModel>
+
+#include <utility>
 
 namespace
 {
-constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kDataRole = CUiComboModel::kDataRole;
 }
 
 CUiComboBox::CUiComboBox(QComboBox& combo) : m_combo(combo) {}
@@ -22,16 +25,12 @@ int CUiComboBox::AddChoices(const std::vector<UiComboChoice>& choices)
         return first;
     int before = m_combo.currentIndex();
     QString editText = m_combo.currentText();
-    // The combo box keeps its own item model: the rows go in at once, each made with its data.
-    QList<QStandardItem*> rows;
-    rows.reserve(static_cast<qsizetype>(choices.size()));
+    // The dialog's combo boxes keep their rows in the framework's model: all go in at once.
+    std::vector<CUiComboModel::SRow> rows;
+    rows.reserve(choices.size());
     for (const UiComboChoice& choice : choices)
-    {
-        auto* row = new QStandardItem(QString::fromStdString(choice.text));
-        row->setData(QVariant::fromValue<qulonglong>(choice.data), kDataRole);
-        rows.append(row);
-    }
-    static_cast<QStandardItemModel*>(m_combo.model())->invisibleRootItem()->appendRows(rows);
+        rows.push_back({QString::fromStdString(choice.text), choice.data});
+    static_cast<CUiComboModel*>(m_combo.model())->AppendRows(std::move(rows));
     // Adding a choice never selects it.
     if (before < 0 && m_combo.currentIndex() >= 0)
     {

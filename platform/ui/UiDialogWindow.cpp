@@ -1,6 +1,7 @@
 #include "platform/ui/UiDialogWindow.h"
 
 #include "platform/ui/UiComboBox.h"
+#include "platform/ui/UiComboModel.h"
 #include "platform/ui/UiDialog.h"
 #include "platform/ui/UiDialogUnits.h"
 #include "platform/ui/UiListView.h"
@@ -68,6 +69,7 @@ QLineEdit* MakeEdit(const UiControlTemplate& source, QWidget* parent)
 QComboBox* MakeCombo(const UiControlTemplate& source, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
+    combo->setModel(new CUiComboModel(combo));
     combo->setEditable((source.style & CBS_DROPDOWNLIST) == CBS_DROPDOWN);
     combo->setInsertPolicy(QComboBox::NoInsert);
     if (combo->isEditable())

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QVariant>
 
 QFont GetDialogFont()
 {
@@ -14,7 +15,9 @@ QFont GetDialogFont()
     return font;
 }
 
-QIcon GetStockIcon(UiStockIcon image)
+namespace
+{
+QStyle::StandardPixmap ToStandardPixmap(UiStockIcon image)
 {
     QStyle::StandardPixmap pixmap = QStyle::SP_DesktopIcon;
     switch (image)
@@ -47,7 +50,24 @@ QIcon GetStockIcon(UiStockIcon image)
         pixmap = QStyle::SP_DriveNetIcon;
         break;
     }
-    return QApplication::style()->standardIcon(pixmap);
+    return pixmap;
+}
+} // namespace
+
+// Each icon is kept as an application property: the style reads its image files again for every
+// icon it is asked for, and every dialog asks. A new application asks its style anew.
+QIcon GetStockIcon(UiStockIcon image)
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    const QByteArray property = "vhStockIcon" + QByteArray::number(static_cast<int>(image));
+    const QVariant known =
+        application != nullptr ? application->property(property.constData()) : QVariant();
+    if (known.isValid())
+        return known.value<QIcon>();
+    QIcon icon = QApplication::style()->standardIcon(ToStandardPixmap(image));
+    if (application != nullptr)
+        application->setProperty(property.constData(), QVariant::fromValue(icon));
+    return icon;
 }
 
 QIcon GetResourceIcon(int iconId)

@@ -112,6 +112,30 @@ TEST(FolderList, SortsTrickyNamesByTheirCaseFoldedBytes)
     EXPECT_EQ(expected, sorted);
 }
 
+// Entries added one by one may repeat a path ignoring case; the list then orders them as any
+// list sorts its items, and the other entries around them by their paths.
+TEST(FolderList, EntriesThatRepeatAPathSortAsTheListsOwnSortOrdersThem)
+{
+    const std::pair<LONG, const char*> entries[] = {{1, "Root\\b"}, {2, "Root\\MAIL"},
+                                                    {3, "Root\\a"}, {4, "Root\\mail"},
+                                                    {5, "Root"},    {6, "Root\\Mail"}};
+    CFolderList folders;
+    CFolderList reference;
+    for (const auto& [id, path] : entries)
+    {
+        folders.Add(new CFolderListItem(id, path), 1);
+        reference.Add(new CFolderListItem(id, path), 1);
+    }
+    folders.Sort();
+    static_cast<CVhcList&>(reference).Sort();
+    const TEntries sorted = EntriesOf(folders);
+    EXPECT_EQ(EntriesOf(reference), sorted);
+    ASSERT_EQ(6u, sorted.size());
+    EXPECT_EQ((std::pair<LONG, std::string>{5, "Root"}), sorted[0]);
+    EXPECT_EQ((std::pair<LONG, std::string>{3, "Root\\a"}), sorted[1]);
+    EXPECT_EQ((std::pair<LONG, std::string>{1, "Root\\b"}), sorted[2]);
+}
+
 TEST(FolderList, RefusesAPathListedBeforeIgnoringCase)
 {
     CTestTree tree(LinkChildren(MakeTestNode(1, "Root", kFolder),
