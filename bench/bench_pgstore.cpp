@@ -6,6 +6,7 @@
 // iteration; the ratios are per repetition, and the medians over the repetitions are what to read.
 
 #include "bench/BenchTools.h"
+#include "bench/BenchWebViews.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "model/KvNode.h"
 #include "platform/ChildProcess.h"
@@ -13,8 +14,6 @@
 #include "platform/ProductKeys.h"
 #include "platform/Registry.h"
 #include "store/KvCfg.h"
-#include "store/KvWebView20.h"
-#include "store/KvWebView20Filter.h"
 #include "store/KvWebView20Settings.h"
 #include "tests/support/PrivatePostgres.h"
 
@@ -160,33 +159,6 @@ void BM_PgNodeTreeLoad(benchmark::State& state)
     state.counters["ratio_to_psql_copy"] = loadSeconds / copySeconds;
     state.counters["load_ms"] = loadSeconds * 1e3 / static_cast<double>(state.iterations());
     state.counters["copy_ms"] = copySeconds * 1e3 / static_cast<double>(state.iterations());
-}
-
-void FillSettings(CKvWebView20Settings& settings)
-{
-    settings.Enabled = 1;
-    settings.RefreshSecs = 60;
-    settings.URL.Assign("http://monitor.example/kestravue/");
-    settings.DefHtmlFile.Assign("index.html");
-    for (LONG folder = 1; folder <= KV_WEB_VIEW_RECORDS; ++folder)
-    {
-        auto* view = new CKvWebView20;
-        view->Enabled = 1;
-        view->ShowInIndex = 1;
-        view->FolderId = folder;
-        view->ClientRefreshSecs = 30;
-        view->Name.Format("Web View %ld", static_cast<long>(folder));
-        for (LONG index = 0; index < 3; ++index)
-        {
-            auto* filter = new CKvWebView20Filter;
-            filter->Index = index;
-            filter->Name.Format("Filter %ld", static_cast<long>(index));
-            for (LONG result = 2; result < 8; ++result)
-                filter->Results.Add(result, 0);
-            view->Filters.Add(filter, 0);
-        }
-        settings.WebViews.Add(view, 0);
-    }
 }
 
 // The same 128 records and ten slots as SaveWebViews writes, as one psql transaction.
