@@ -194,14 +194,13 @@ LONG CDlgWebViews::OpenAndLoad(CVhcString& url, CVhcString& defaultPage)
     return 0;
 }
 
-void CDlgWebViews::ShowWebAccess(const CKvWebView20Settings& settings, CVhcString& url,
+void CDlgWebViews::ShowWebAccess(CKvWebView20Settings& settings, CVhcString& url,
                                  CVhcString& defaultPage)
 {
     m_enabled = settings.Enabled;
     m_refreshSecs = std::max(settings.RefreshSecs, KV_MIN_REFRESH_SECS);
     UpdateData(FALSE);
-    // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& webViews = const_cast<CVhcList&>(settings.WebViews);
+    CVhcList& webViews = settings.WebViews;
     for (CVhcBase* item = webViews.GetFirst(); item; item = webViews.GetNext())
         AddRow(std::make_unique<CKvWebView20>(static_cast<const CKvWebView20&>(*item)));
     url = settings.URL;

@@ -39,8 +39,7 @@ private:
     void FailStart(const char* message);
     // Fills the settings and the rows (after those there are) from the Web Access loaded; the
     // hosting in url and defaultPage.
-    void ShowWebAccess(const CKvWebView20Settings& settings, CVhcString& url,
-                       CVhcString& defaultPage);
+    void ShowWebAccess(CKvWebView20Settings& settings, CVhcString& url, CVhcString& defaultPage);
     // After a save that another administrator's save overtook: shows the code and, when the
     // user wants it, loads the Web Access again in place of this dialog's changes.
     void OfferReload(LONG code);
