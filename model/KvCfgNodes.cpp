@@ -45,6 +45,9 @@ const char* ReadTransientText(IKvNodeRecord& record, TTextGetter getter)
     static thread_local std::string converted;
     CComBstr text;
     (record.*getter)(text.Receive());
+    // Most texts of a node are empty: nothing to convert.
+    if (text.Length() == 0)
+        return "";
     CComBstr::ToUtf8(text.Get(), converted);
     return converted.c_str();
 }

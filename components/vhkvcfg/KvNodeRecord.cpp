@@ -49,6 +49,13 @@ HRESULT CKvNodeRecord::GetFlag(int field, VARIANT_BOOL* value) const
 HRESULT CKvNodeRecord::GetText(int field, BSTR* value) const
 {
     const uint32_t start = m_TextStarts[field];
+    // An empty text goes out as the null BSTR, which reads as empty: most of a node's texts are
+    // empty, and each would otherwise be an allocation made here and freed by the caller.
+    if (start == m_TextStarts[field + 1] && value != nullptr)
+    {
+        *value = nullptr;
+        return S_OK;
+    }
     return PutTextOut(std::string_view(m_Texts).substr(start, m_TextStarts[field + 1] - start),
                       value);
 }
