@@ -500,7 +500,10 @@ void BM_FolderBox(benchmark::State& state)
 
         start = Clock::now();
         {
-            CDlgWebViewProps dialog(nullptr, nullptr, root, webView, 1, "http://kv.example/web",
+            CFolderList folders;
+            folders.AddFolders(root, "", 0);
+            folders.Sort();
+            CDlgWebViewProps dialog(nullptr, nullptr, folders, webView, 1, "http://kv.example/web",
                                     noUsedFolders, kEngineRefreshSeconds);
             dialog.DoModal();
         }
