@@ -745,6 +745,7 @@ TEST_F(DlgWebViewsTest, AddViewOffersANewWebViewAndAddsNothingOnCancel)
     dialog.DoModal();
     EXPECT_EQ(driver.GetDialogIds(), (std::vector<int>{IDD_WEBVIEWS, IDD_WEBVIEW_PROPS}));
 }
+
 // The choices "[id] path" of the stored tree's folders, in tree order or sorted by path.
 std::vector<std::string> FolderChoices(int sorted)
 {
@@ -800,7 +801,7 @@ TEST_F(DlgWebViewsTest, EveryAddViewOffersTheTreesFoldersSortedByPath)
             }
             for (int run = 0; run < 3; ++run)
                 dialog.Click(IDC_ADD_VIEW);
-            ASSERT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 5);
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 5);
             EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 1), "Root\\Servers");
             EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 1, 1), "Root\\Web");
             EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 4, 1), "Root\\archive");
