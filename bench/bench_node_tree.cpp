@@ -5,8 +5,10 @@
 // the medians over the repetitions are what to read. Also the memory of a load: the heap peak
 // through the allocator, and the resident peak of a child process that loads the tree the way the
 // program does (tree, parents update, folder list).
-// Also the Web View properties dialog as it opens for a new Web View on the loaded tree (folder
-// list, sort, folder box), against building the folder list alone.
+// Also the Web View properties dialog as the main dialog opens it for a new Web View on the
+// loaded tree, against building the folder list alone: every open after the first, with the
+// folder list sorted by path already made, and the first, which makes that list from the main
+// dialog's unsorted one (copy and sort) before it opens.
 
 #include "bench/BenchTools.h"
 #include "bench/HeapCount.h"
@@ -486,8 +488,26 @@ void BM_FolderBox(benchmark::State& state)
             choices = dialog.GetComboCount(IDC_FOLDER_COMBO);
             dialog.End(IDCANCEL);
         });
+    // The dialog as Add View opens it; whether its folder box holds every folder.
+    auto openDialog = [&](const CFolderList& folders)
+    {
+        choices = 0;
+        {
+            CDlgWebViewProps dialog(nullptr, nullptr, folders, webView, 1, "http://kv.example/web",
+                                    noUsedFolders, kEngineRefreshSeconds);
+            dialog.DoModal();
+        }
+        return choices == nodeCount / 10 + 1;
+    };
+    // The main dialog's unsorted list, made at its start, and the sorted one that its first Web
+    // View dialog makes from it and every later one reuses.
+    CFolderList mainFolders;
+    mainFolders.AddFolders(root, "", 0);
+    CFolderList sortedFolders;
+    sortedFolders.CopySortedFrom(mainFolders);
     double listSeconds = 0;
     double dialogSeconds = 0;
+    double firstOpenSeconds = 0;
     for (auto _ : state)
     {
         Clock::time_point start = Clock::now();
@@ -499,13 +519,17 @@ void BM_FolderBox(benchmark::State& state)
         listSeconds += SecondsSince(start);
 
         start = Clock::now();
-        {
-            CDlgWebViewProps dialog(nullptr, nullptr, root, webView, 1, "http://kv.example/web",
-                                    noUsedFolders, kEngineRefreshSeconds);
-            dialog.DoModal();
-        }
+        bool complete = openDialog(sortedFolders);
         dialogSeconds += SecondsSince(start);
-        if (choices != nodeCount / 10 + 1)
+
+        // The sorted list outlives the first open, as in the main dialog: its release is not
+        // part of the open.
+        CFolderList firstFolders;
+        start = Clock::now();
+        firstFolders.CopySortedFrom(mainFolders);
+        complete = openDialog(firstFolders) && complete;
+        firstOpenSeconds += SecondsSince(start);
+        if (!complete)
         {
             state.SkipWithError("the folder box does not hold every folder");
             break;
@@ -515,7 +539,9 @@ void BM_FolderBox(benchmark::State& state)
     const double iterations = static_cast<double>(state.iterations());
     state.counters["folder_list_ms"] = listSeconds * 1e3 / iterations;
     state.counters["dialog_open_ms"] = dialogSeconds * 1e3 / iterations;
+    state.counters["first_open_ms"] = firstOpenSeconds * 1e3 / iterations;
     state.counters["dialog_ratio_to_folder_list"] = dialogSeconds / listSeconds;
+    state.counters["first_open_ratio_to_folder_list"] = firstOpenSeconds / listSeconds;
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -105,6 +106,32 @@ void CFolderList::Sort()
     for (const SSortKey& key : keys)
         sorted.push_back(key.item);
     TakeOrder(sorted);
+}
+
+CFolderList& CFolderList::CopySortedFrom(const CFolderList& other)
+{
+    if (&other == this)
+    {
+        Sort();
+        return *this;
+    }
+    RemoveAll();
+    std::unordered_set<std::string_view> copied;
+    for (const CFolderListItem* entry : other.GetEntries())
+    {
+        if (copied.insert(entry->GetFoldedPath()).second)
+            Add(entry->Clone(), 1);
+    }
+    Sort();
+    return *this;
+}
+
+std::vector<const CFolderListItem*> CFolderList::GetEntries() const
+{
+    std::vector<const CFolderListItem*> entries;
+    for (CVhcBase* item : CollectItems())
+        entries.push_back(static_cast<const CFolderListItem*>(item));
+    return entries;
 }
 
 CFolderListItem* CFolderList::FindById(LONG id)

@@ -5,6 +5,8 @@
 #include "common/VhcList.h"
 #include "model/FolderListItem.h"
 
+#include <vector>
+
 class CKvNode;
 
 class CFolderList : public CVhcList
@@ -19,6 +21,12 @@ public:
     // The order of the list's own Sort, reached through the folded paths without a virtual
     // comparison per step.
     void Sort();
+    // Replaces the entries with copies of other's, sorted: what CopyFrom and Sort give, without
+    // comparing every entry with every other one. A path that other repeats (ignoring case) is
+    // copied once, from its first entry.
+    CFolderList& CopySortedFrom(const CFolderList& other);
+    // The entries in list order, for readers that hold the list as const.
+    std::vector<const CFolderListItem*> GetEntries() const;
     // The first entry with that id, in list order, or null.
     CFolderListItem* FindById(LONG id);
     // The part of the path behind its last "\"; the whole path when it has none.

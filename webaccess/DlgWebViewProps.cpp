@@ -2,6 +2,7 @@
 
 #include "common/ProductLocations.h"
 #include "common/VhcDataExchange.h"
+#include "model/FolderList.h"
 #include "model/FolderListItem.h"
 #include "model/KvWebAccessRules.h"
 #include "platform/ui/UiComboBox.h"
@@ -44,10 +45,10 @@ std::unique_ptr<CKvWebView20Filter> MakeFilter(LONG index, const char* name)
 }
 } // namespace
 
-CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, CKvNode* tree,
+CDlgWebViewProps::CDlgWebViewProps(CUiDialog* parent, CKvCfg* /*cfg*/, const CFolderList& folders,
                                    const CKvWebView20& webView, int isNew, const char* baseUrl,
                                    const CVhcListNum& usedFolders, LONG engineRefreshSecs)
-    : CUiDialog(IDD_WEBVIEW_PROPS, parent), m_tree(tree), m_isNew(isNew),
+    : CUiDialog(IDD_WEBVIEW_PROPS, parent), m_folders(folders), m_isNew(isNew),
       m_engineRefreshSecs(engineRefreshSecs), m_baseUrl(baseUrl)
 {
     m_webView.CopyFrom(webView);
@@ -88,9 +89,6 @@ BOOL CDlgWebViewProps::OnInitDialog()
     SetHelpTargets();
     CUiDialog::OnInitDialog();
     SetUpFilterList();
-    m_folders.RemoveAll();
-    m_folders.AddFolders(m_tree, "", 0);
-    m_folders.Sort();
 
     m_enabled = m_webView.Enabled ? BST_CHECKED : BST_UNCHECKED;
     m_name = m_webView.Name;
@@ -139,12 +137,12 @@ void CDlgWebViewProps::FillFolderBox()
 
     // The choices go into the box in one step; the Web View's folder (the last entry with its
     // id) is shown once they are all there.
+    const std::vector<const CFolderListItem*> folders = m_folders.GetEntries();
     std::vector<UiComboChoice> choices;
-    choices.reserve(static_cast<std::size_t>(m_folders.GetCount()));
+    choices.reserve(folders.size());
     std::optional<std::size_t> shown;
-    for (CVhcBase* item = m_folders.GetFirst(); item; item = m_folders.GetNext())
+    for (const CFolderListItem* folder : folders)
     {
-        auto* folder = static_cast<CFolderListItem*>(item);
         const std::string id = std::to_string(folder->GetId());
         UiComboChoice& choice = choices.emplace_back();
         choice.text.reserve(id.size() + folder->GetPath().GetLength() + 3);
@@ -175,7 +173,7 @@ void CDlgWebViewProps::OnFolderChosen()
         UpdateControls();
         return;
     }
-    auto* folder = reinterpret_cast<CFolderListItem*>(box.GetItemData(choice));
+    const auto* folder = reinterpret_cast<const CFolderListItem*>(box.GetItemData(choice));
     if (!folder)
     {
         ShowMessageBox("Invalid selection.", kRefusal);
@@ -259,13 +257,13 @@ BOOL CDlgWebViewProps::TakeTypedFolder()
     return FALSE;
 }
 
-CFolderListItem* CDlgWebViewProps::GetChosenFolder()
+const CFolderListItem* CDlgWebViewProps::GetChosenFolder()
 {
     CUiComboBox& box = GetComboBox(IDC_FOLDER_COMBO);
     const int choice = box.GetCurSel();
     if (choice == CB_ERR)
         return nullptr;
-    return reinterpret_cast<CFolderListItem*>(box.GetItemData(choice));
+    return reinterpret_cast<const CFolderListItem*>(box.GetItemData(choice));
 }
 
 void CDlgWebViewProps::BuildUrl()
@@ -470,7 +468,7 @@ void CDlgWebViewProps::OnOK()
         ShowMessageBox(GetResourceString(IDS_REQUIRED_NAME), kRefusal);
         return;
     }
-    CFolderListItem* folder = GetChosenFolder();
+    const CFolderListItem* folder = GetChosenFolder();
     if (!folder)
     {
         ShowMessageBox("Invalid Folder selection", kRefusal);

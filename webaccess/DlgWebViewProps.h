@@ -2,40 +2,42 @@
 // The Web View dialog: the folder of a new Web View, its name, enabled and index flags, the
 // client browser refresh interval and its ordered filters. It edits its own copy of the Web View.
 //
-//   CDlgWebViewProps dialog(this, cfg, tree, webView, isNew, baseUrl, usedFolders,
+//   CDlgWebViewProps dialog(this, cfg, folders, webView, isNew, baseUrl, usedFolders,
 //                           engineRefreshSecs);
 //   if (dialog.DoModal() == IDOK)
 //       webView.CopyFrom(dialog.GetWebView());
 //
-// isNew is 1 for Add View (the folder can be chosen) and 0 for Configure View; baseUrl is the
-// hosted URL or "<website>"; usedFolders holds the folder ids of the other Web Views;
+// folders is the tree's folder list sorted by path (CFolderList::CopySortedFrom), one choice per
+// entry; the caller keeps it, so that every dialog it opens shows the list without building it
+// again. isNew is 1 for Add View (the folder can be chosen) and 0 for Configure View; baseUrl is
+// the hosted URL or "<website>"; usedFolders holds the folder ids of the other Web Views;
 // engineRefreshSecs is how often the engine updates the web data: a client refresh below it
 // shows a hint under the refresh field (which never stops OK).
 
 #include "common/VhcHyperLink.h"
 #include "common/VhcListNum.h"
 #include "common/VhcString.h"
-#include "model/FolderList.h"
 #include "platform/ui/UiDialog.h"
 #include "store/KvWebView20.h"
 
 #include <memory>
 #include <vector>
 
+class CFolderList;
 class CFolderListItem;
 class CKvCfg;
-class CKvNode;
 class CKvWebView20Filter;
 class CUiListView;
 
 class CDlgWebViewProps : public CUiDialog
 {
 public:
-    // The Web View and the used folders are copied; the tree must outlive the dialog; the
-    // connection is not used.
-    CDlgWebViewProps(CUiDialog* parent, CKvCfg* cfg, CKvNode* tree, const CKvWebView20& webView,
-                     int isNew, const char* baseUrl, const CVhcListNum& usedFolders,
-                     LONG engineRefreshSecs);
+    // The Web View and the used folders are copied. folders is sorted by path and must outlive
+    // the dialog, which only reads it: the choices point to its entries. The connection is not
+    // used.
+    CDlgWebViewProps(CUiDialog* parent, CKvCfg* cfg, const CFolderList& folders,
+                     const CKvWebView20& webView, int isNew, const char* baseUrl,
+                     const CVhcListNum& usedFolders, LONG engineRefreshSecs);
     ~CDlgWebViewProps() override;
 
     // The edited Web View; valid after DoModal answered IDOK.
@@ -57,7 +59,7 @@ private:
     void OnApplyChosenFolder();
     void RestoreFolderText(const CVhcString& text);
     // The folder of the selected choice, or null (no choice, or "<Select Folder...>").
-    CFolderListItem* GetChosenFolder();
+    const CFolderListItem* GetChosenFolder();
     // Text typed into the folder box counts as the entry it names (ignoring case): another
     // entry is chosen as from the list, text that names none is refused with a message. TRUE
     // when the box holds the current choice.
@@ -84,12 +86,11 @@ private:
     void UpdateRefreshHint();
     CUiListView& FilterList();
 
-    CKvNode* m_tree;
+    const CFolderList& m_folders;
     int m_isNew;
     LONG m_engineRefreshSecs;
     CVhcListNum m_usedFolders;
     CVhcString m_baseUrl;
-    CFolderList m_folders;
     CKvWebView20 m_webView;
     // The filters that the rows show; a row's data points to one of them.
     std::vector<std::unique_ptr<CKvWebView20Filter>> m_filters;

@@ -570,12 +570,22 @@ int CDlgWebViews::EditWebView(CKvWebView20& webView, int isNew)
     // The engine's update as typed so far; the save keeps at least the minimum.
     const LONG engineRefreshSecs =
         std::max(ParseDecimal(GetItemText(IDC_REFRESH_SECS).c_str()), KV_MIN_REFRESH_SECS);
-    CDlgWebViewProps dialog(this, m_cfg.get(), m_tree, webView, isNew, GetBaseUrl(baseUrl),
-                            usedFolders, engineRefreshSecs);
+    CDlgWebViewProps dialog(this, m_cfg.get(), GetSortedFolders(), webView, isNew,
+                            GetBaseUrl(baseUrl), usedFolders, engineRefreshSecs);
     if (dialog.DoModal() != IDOK)
         return 0;
     webView.CopyFrom(dialog.GetWebView());
     return 1;
+}
+
+const CFolderList& CDlgWebViews::GetSortedFolders()
+{
+    if (!m_sortedFolders)
+    {
+        m_sortedFolders = std::make_unique<CFolderList>();
+        m_sortedFolders->CopySortedFrom(m_folders);
+    }
+    return *m_sortedFolders;
 }
 
 int CDlgWebViews::RunHostDialog(CVhcString& url, CVhcString& defaultPage)

@@ -72,10 +72,14 @@ private:
     // Runs the host dialog; 1 when it ended with OK and url and defaultPage hold its result.
     int RunHostDialog(CVhcString& url, CVhcString& defaultPage);
     void DestroyWebView(CKvWebView20* webView);
+    // The folder list sorted by path for the Web View dialog, made when that first opens: the
+    // tree stays as loaded while this dialog lives.
+    const CFolderList& GetSortedFolders();
 
     std::unique_ptr<CKvCfg> m_cfg;
     CKvNode* m_tree = nullptr;
     CFolderList m_folders;
+    std::unique_ptr<CFolderList> m_sortedFolders;
     // The Web Views that the rows show; a row's data points to one of them.
     std::vector<std::unique_ptr<CKvWebView20>> m_webViews;
     int m_usable = 0; // connection open, Web Views and tree loaded

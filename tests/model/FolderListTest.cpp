@@ -136,6 +136,94 @@ TEST(FolderList, EntriesThatRepeatAPathSortAsTheListsOwnSortOrdersThem)
     EXPECT_EQ((std::pair<LONG, std::string>{1, "Root\\b"}), sorted[2]);
 }
 
+typedef std::vector<std::pair<LONG, const char*>> TGiven;
+
+void AddEntries(CFolderList& list, const TGiven& entries)
+{
+    for (const auto& [id, path] : entries)
+        list.Add(new CFolderListItem(id, path), 1);
+}
+
+// The sorted copy is what copying entry by entry and sorting gives, whatever the list held
+// before and whatever the source repeats.
+TEST(FolderList, CopySortedFromGivesWhatCopyFromAndSortGive)
+{
+    const struct
+    {
+        const char* name;
+        TGiven source;
+        TGiven before;
+    } cases[] = {
+        {"tree order",
+         {{1, "Root"}, {2, "Root\\B"}, {5, "Root\\B\\Mail"}, {3, "Root\\a"}, {6, "Root\\_x"}},
+         {}},
+        {"repeated paths",
+         {{1, "Root\\b"}, {2, "Root\\MAIL"}, {3, "Root\\a"}, {4, "Root\\mail"}, {5, "Root"}},
+         {}},
+        {"earlier entries", {{2, "Root\\b"}, {1, "Root"}}, {{9, "Root\\a"}, {8, "Other"}}},
+        {"empty source", {}, {{9, "Root\\a"}}},
+    };
+    for (const auto& c : cases)
+    {
+        CFolderList source;
+        AddEntries(source, c.source);
+        const TEntries sourceEntries = EntriesOf(source);
+        CFolderList reference;
+        reference.CopyFrom(source);
+        reference.Sort();
+        CFolderList sorted;
+        AddEntries(sorted, c.before);
+
+        EXPECT_EQ(&sorted, &sorted.CopySortedFrom(source)) << c.name;
+        EXPECT_EQ(EntriesOf(reference), EntriesOf(sorted)) << c.name;
+        EXPECT_EQ(sourceEntries, EntriesOf(source)) << c.name << ": the source stays as it was";
+    }
+    CFolderList same;
+    AddEntries(same, {{2, "Root\\b"}, {1, "Root"}});
+    same.CopySortedFrom(same);
+    EXPECT_EQ((TEntries{{1, "Root"}, {2, "Root\\b"}}), EntriesOf(same));
+}
+
+// A sorted copy of the unsorted list stands for a second walk of the tree and a sort; it owns
+// entries of its own.
+TEST(FolderList, SortedCopyOfATreesListEqualsTheTreesSortedListAndOutlivesIt)
+{
+    CTestTree tree(LinkChildren(
+        MakeTestNode(1, "Root", kFolder),
+        {LinkChildren(MakeTestNode(2, "Web", kFolder), {MakeTestNode(6, "shop", kFolder)}),
+         LinkChildren(MakeTestNode(3, "Disk", kCheck), {MakeTestNode(7, "Logs", kFolder)}),
+         MakeTestNode(4, "archive", kFolder), MakeTestNode(5, "ARCHIVE", kFolder)}));
+    CFolderList walked;
+    walked.AddFolders(tree.Root, "", 0);
+    walked.Sort();
+    CFolderList sorted;
+    {
+        CFolderList folders;
+        folders.AddFolders(tree.Root, "", 0);
+        sorted.CopySortedFrom(folders);
+        EXPECT_NE(folders.GetEntries().front(), sorted.GetEntries().front());
+    }
+    EXPECT_EQ((TEntries{{1, "Root"},
+                        {4, "Root\\archive"},
+                        {7, "Root\\Disk\\Logs"},
+                        {2, "Root\\Web"},
+                        {6, "Root\\Web\\shop"}}),
+              EntriesOf(sorted));
+    EXPECT_EQ(EntriesOf(walked), EntriesOf(sorted));
+}
+
+TEST(FolderList, GetEntriesGivesTheEntriesInListOrder)
+{
+    CFolderList list;
+    AddEntries(list, {{2, "Root\\b"}, {1, "Root"}});
+    const CFolderList& reader = list;
+    const std::vector<const CFolderListItem*> entries = reader.GetEntries();
+    ASSERT_EQ(2u, entries.size());
+    EXPECT_EQ(list.GetFirst(), entries[0]);
+    EXPECT_EQ(list.GetNext(), entries[1]);
+    EXPECT_TRUE(CFolderList().GetEntries().empty());
+}
+
 TEST(FolderList, RefusesAPathListedBeforeIgnoringCase)
 {
     CTestTree tree(LinkChildren(MakeTestNode(1, "Root", kFolder),

@@ -7,6 +7,7 @@
 
 #include "app/VhWeb20CfgApp.h"
 #include "common/ProductLocations.h"
+#include "model/FolderList.h"
 #include "model/KvNode.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
@@ -101,6 +102,18 @@ protected:
         return m_nodes.front().get();
     }
 
+    // The folders of the tree sorted by path, made as the main dialog makes them for the Web
+    // View dialog.
+    const CFolderList& GetFolders()
+    {
+        if (m_sortedFolders.GetCount() == 0)
+        {
+            m_treeFolders.AddFolders(GetTree(), "", 0);
+            m_sortedFolders.CopySortedFrom(m_treeFolders);
+        }
+        return m_sortedFolders;
+    }
+
     // The manual at anchor as a help link's tool tip shows it (one kind of separator).
     std::string HelpPath(const char* anchor)
     {
@@ -129,4 +142,6 @@ private:
     }
 
     std::vector<std::unique_ptr<CKvNode>> m_nodes;
+    CFolderList m_treeFolders;
+    CFolderList m_sortedFolders;
 };

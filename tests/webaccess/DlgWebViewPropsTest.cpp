@@ -100,8 +100,8 @@ protected:
         CVhcListNum usedFolders;
         for (LONG id : used)
             usedFolders.Add(id, 0);
-        CDlgWebViewProps dialog(nullptr, nullptr, GetTree(), webView, isNew, baseUrl, usedFolders,
-                                engineRefreshSecs);
+        CDlgWebViewProps dialog(nullptr, nullptr, GetFolders(), webView, isNew, baseUrl,
+                                usedFolders, engineRefreshSecs);
         const int result = dialog.DoModal();
         if (result == IDOK)
             webView.CopyFrom(dialog.GetWebView());

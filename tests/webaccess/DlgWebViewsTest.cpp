@@ -6,6 +6,8 @@
 #include "common/ErrorText.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvNodeFields.h"
+#include "model/FolderList.h"
+#include "model/KvNode.h"
 #include "platform/ui/UiColours.h"
 #include "platform/ui/UiDrivenDialog.h"
 #include "platform/ui/UiGTest.h"
@@ -40,6 +42,15 @@ constexpr const char* kNodes = "id=1 kind=1 name=Root parent=0\n"
                                "id=5 kind=1 name=Mail parent=2\n"
                                "id=4 kind=1 name=Web parent=1\n"
                                "id=6 kind=1 name=Shop parent=4\n";
+
+// The same folders in another tree order: path order differs from it, by letters' case too.
+constexpr const char* kUnsortedNodes = "id=1 kind=1 name=Root parent=0\n"
+                                       "id=4 kind=1 name=Web parent=1\n"
+                                       "id=6 kind=1 name=shop parent=4\n"
+                                       "id=2 kind=1 name=Servers parent=1\n"
+                                       "id=3 kind=7 name=Ping parent=2\n"
+                                       "id=5 kind=1 name=Mail parent=2\n"
+                                       "id=7 kind=1 name=archive parent=1\n";
 
 SKvWebViewRow WebViewRow(int number, int enabled, const char* name, int folderId,
                          const char* filters)
@@ -99,17 +110,25 @@ protected:
     void MakeStore(const std::string& dataFolder)
     {
         m_dataFolder = dataFolder;
-        std::string nodeFile = m_store.GetRoots().GetSystemRoot() + "/nodes.txt";
-        std::ofstream(nodeFile) << kNodes;
-        for (std::vector<std::string> command :
-             {std::vector<std::string>{"create"}, std::vector<std::string>{"import", nodeFile}})
-        {
-            command.insert(command.begin(),
-                           {CStoreFixture::GetBinDir() + "/kvcfg", "--data-folder", dataFolder});
-            ASSERT_EQ(CStoreFixture::RunProgram(command).exitCode, 0) << command[3];
-        }
+        ASSERT_NO_FATAL_FAILURE(RunKvcfg({"create"}));
+        ASSERT_NO_FATAL_FAILURE(ImportNodes(kNodes));
         ASSERT_TRUE(m_store.SetDataFolderValue(dataFolder));
         Fill(FourWebViews(), kHostedSlot);
+    }
+
+    // Replaces every node of the store.
+    void ImportNodes(const char* nodes)
+    {
+        std::string nodeFile = m_store.GetRoots().GetSystemRoot() + "/nodes.txt";
+        std::ofstream(nodeFile) << nodes;
+        RunKvcfg({"import", nodeFile});
+    }
+
+    void RunKvcfg(std::vector<std::string> command)
+    {
+        command.insert(command.begin(),
+                       {CStoreFixture::GetBinDir() + "/kvcfg", "--data-folder", m_dataFolder});
+        ASSERT_EQ(CStoreFixture::RunProgram(command).exitCode, 0) << command[3];
     }
 
     void Fill(const std::vector<SKvWebViewRow>& webViews, const std::string& slot10)
@@ -726,6 +745,74 @@ TEST_F(DlgWebViewsTest, AddViewOffersANewWebViewAndAddsNothingOnCancel)
     dialog.DoModal();
     EXPECT_EQ(driver.GetDialogIds(), (std::vector<int>{IDD_WEBVIEWS, IDD_WEBVIEW_PROPS}));
 }
+
+// The choices "[id] path" of the stored tree's folders, in tree order or sorted by path.
+std::vector<std::string> FolderChoices(int sorted)
+{
+    std::vector<std::string> choices{"<Select Folder...>"};
+    CKvCfg cfg("reader");
+    CKvNode* root = nullptr;
+    EXPECT_EQ(cfg.Open(), 0);
+    EXPECT_EQ(cfg.LoadNodeTree(root, 1, 0), 0);
+    CFolderList folders;
+    folders.AddFolders(root, "", 0);
+    if (sorted)
+        folders.Sort();
+    for (const CFolderListItem* folder : folders.GetEntries())
+        choices.push_back("[" + std::to_string(folder->GetId()) + "] " +
+                          folder->GetPath().GetText());
+    cfg.ReleaseTree(root, 0);
+    return choices;
+}
+
+std::vector<std::string> ComboTexts(CUiDrivenDialog& dialog, int id)
+{
+    std::vector<std::string> texts;
+    for (int item = 0; item < dialog.GetComboCount(id); ++item)
+        texts.push_back(dialog.GetComboText(id, item));
+    return texts;
+}
+
+// Every Web View dialog shows the folders sorted by path, as a fresh walk of the tree sorts
+// them, while the rows keep finding their folders; a choice made in a later one is taken.
+TEST_F(DlgWebViewsTest, EveryAddViewOffersTheTreesFoldersSortedByPath)
+{
+    ASSERT_NO_FATAL_FAILURE(ImportNodes(kUnsortedNodes));
+    const std::vector<std::string> sorted = {
+        "<Select Folder...>",      "[1] Root",      "[7] Root\\archive",  "[2] Root\\Servers",
+        "[5] Root\\Servers\\Mail", "[4] Root\\Web", "[6] Root\\Web\\shop"};
+    ASSERT_EQ(FolderChoices(1), sorted);
+    ASSERT_NE(FolderChoices(0), sorted) << "the tree order must differ from the path order";
+    int propsRuns = 0;
+    CUiTestDriver driver(
+        [&](CUiDrivenDialog& dialog)
+        {
+            if (dialog.GetTemplateId() == IDD_WEBVIEW_PROPS)
+            {
+                EXPECT_EQ(ComboTexts(dialog, IDC_FOLDER_COMBO), sorted) << "run " << propsRuns;
+                if (propsRuns++ < 2)
+                {
+                    dialog.PressEscape();
+                    return;
+                }
+                dialog.ChooseComboItem(IDC_FOLDER_COMBO, "[7] Root\\archive");
+                dialog.Click(IDOK);
+                return;
+            }
+            for (int run = 0; run < 3; ++run)
+                dialog.Click(IDC_ADD_VIEW);
+            EXPECT_EQ(dialog.GetRowCount(IDC_WEBVIEW_LIST), 5);
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 0, 1), "Root\\Servers");
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 1, 1), "Root\\Web");
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 4, 1), "Root\\archive");
+            EXPECT_EQ(dialog.GetRowText(IDC_WEBVIEW_LIST, 4, 2), "archive View");
+            dialog.PressEscape();
+        });
+    CDlgWebViews dialog;
+    dialog.DoModal();
+    EXPECT_EQ(propsRuns, 3);
+}
+
 TEST_F(DlgWebViewsTest, HostOnIisOffersANewAddressAndTakesTheHostDialogsAnswer)
 {
     Fill({}, "Enabled:=1;;RefreshSecs:=30;;URL:=;;DefHtmlFile:=");
