@@ -188,6 +188,8 @@ LONG CDlgWebViews::OpenAndLoad(CVhcString& url, CVhcString& defaultPage)
         return code;
     }
     m_folders.AddFolders(m_tree, "", 0);
+    // Made again from the new tree when a Web View dialog first needs it.
+    m_sortedFolders.reset();
     m_folderLocation = m_cfg->GetDataFolder();
     m_folderLocation.EnsureTrailingBackslash().Append("WebRoot\\");
     ShowWebAccess(settings, url, defaultPage);
