@@ -54,7 +54,10 @@ void CComBstr::ToUtf8(BSTR text, std::string& result)
     const size_t units = SysStringLen(text);
     if (IsAscii(text, units))
     {
-        result.assign(text, text + units);
+        // Unit for unit into the text's own buffer: assigning the range would build a
+        // temporary string first.
+        result.resize(units);
+        std::copy(text, text + units, result.begin());
         return;
     }
     result = Utf16ToUtf8(std::u16string_view(text, units));

@@ -35,6 +35,7 @@ public:
 protected:
     CKvDispatchObject() = default;
     virtual ~CKvDispatchObject() = default;
+    ULONG GetRefCount() const { return m_RefCount; }
 
 private:
     std::atomic<ULONG> m_RefCount{1};

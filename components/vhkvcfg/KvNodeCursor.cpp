@@ -8,9 +8,26 @@
 
 void CKvNodeCursor::Pause()
 {
+    LetGoOfRow();
     if (m_Statement && m_Reading)
         m_Statement->Reset();
     m_Reading = false;
+}
+
+void CKvNodeCursor::LetGoOfRow()
+{
+    if (m_Record != nullptr && m_Record->IsHeldElsewhere())
+    {
+        m_Record->Detach();
+        ReleaseRecord();
+    }
+}
+
+void CKvNodeCursor::ReleaseRecord()
+{
+    if (m_Record != nullptr)
+        m_Record->Release();
+    m_Record = nullptr;
 }
 
 int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
@@ -22,6 +39,7 @@ int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
         m_Statement->BindInt(1, m_Position);
         m_Reading = true;
     }
+    LetGoOfRow();
     EKvStep result = m_Statement->Step();
     if (result != EKvStep::Row)
     {
@@ -30,6 +48,9 @@ int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
         return result == EKvStep::Done ? KV_NODES_CODES.noRecords : KV_NODES_CODES.query;
     }
     m_Position = m_Statement->ColumnInt64(KV_NODE_WALK_POSITION_COLUMN);
-    PutDispatchOut(new CKvNodeRecord(*m_Statement, KV_NODE_WALK_FIRST_FIELD_COLUMN), record);
+    if (m_Record == nullptr)
+        m_Record = new CKvNodeRecord(*m_Statement, KV_NODE_WALK_FIRST_FIELD_COLUMN);
+    m_Record->AddRef();
+    PutDispatchOut(m_Record, record);
     return KV_OK;
 }

@@ -2,6 +2,8 @@
 // The walk over the node records in store order. One statement stays open from record to record,
 // so that the walk reads the table once under one read transaction. A write of the bracket
 // pauses it: the next record then comes from a fresh read after the last one handed out.
+// The record handed out reads the statement's row; before the statement moves, a record that
+// its caller still holds takes a copy, and one that the caller let go serves the next row.
 
 #include "components/vhkvcfg/KvSqlStatement.h"
 #include "platform/Com.h"
@@ -9,11 +11,17 @@
 #include <cstdint>
 #include <memory>
 
+class CKvNodeRecord;
 class CKvStoreDb;
 
 class CKvNodeCursor
 {
 public:
+    CKvNodeCursor() = default;
+    CKvNodeCursor(const CKvNodeCursor&) = delete;
+    CKvNodeCursor& operator=(const CKvNodeCursor&) = delete;
+    ~CKvNodeCursor() { Clear(); }
+
     // Back to before the first node.
     void Restart()
     {
@@ -23,6 +31,8 @@ public:
     // Forgets the walk and the statement: before the connection ends.
     void Clear()
     {
+        LetGoOfRow();
+        ReleaseRecord();
         m_Statement.reset();
         m_Reading = false;
         m_Position = -1;
@@ -34,7 +44,14 @@ public:
     int Next(CKvStoreDb& db, VARIANT* record);
 
 private:
+    // The row is about to go: a record still held elsewhere keeps a copy and is let go.
+    void LetGoOfRow();
+    void ReleaseRecord();
+
     std::unique_ptr<CKvSqlStatement> m_Statement;
+    // The record that reads the current row, with a reference of the cursor's own; null when
+    // there is none.
+    CKvNodeRecord* m_Record = nullptr;
     // Position of the node handed out last; -1 before the walk starts.
     int64_t m_Position = -1;
     bool m_Reading = false;

@@ -5,20 +5,27 @@
 #include <string_view>
 
 CKvNodeRecord::CKvNodeRecord(const CKvSqlStatement& statement, int firstColumn)
+    : m_Statement(&statement), m_FirstColumn(firstColumn)
 {
+}
+
+void CKvNodeRecord::Detach()
+{
+    if (m_Statement == nullptr)
+        return;
     std::string_view texts[KV_NODE_FIELD_COUNT];
     size_t length = 0;
     for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
     {
         if (GetNodeField(field).kind == EKvFieldKind::Text)
         {
-            texts[field] = statement.ColumnTextView(firstColumn + field);
+            texts[field] = m_Statement->ColumnTextView(m_FirstColumn + field);
             length += texts[field].size();
         }
         else
-            m_Numbers[field] = statement.ColumnInt(firstColumn + field);
+            m_Numbers[field] = m_Statement->ColumnInt(m_FirstColumn + field);
     }
-    // One block for all texts: a record is made per node of the walk.
+    // One block for all texts.
     m_Texts.reserve(length);
     for (int field = 0; field < KV_NODE_FIELD_COUNT; ++field)
     {
@@ -26,13 +33,15 @@ CKvNodeRecord::CKvNodeRecord(const CKvSqlStatement& statement, int firstColumn)
         m_Texts.append(texts[field]);
     }
     m_TextStarts[KV_NODE_FIELD_COUNT] = static_cast<uint32_t>(m_Texts.size());
+    m_Statement = nullptr;
 }
 
 HRESULT CKvNodeRecord::GetNumber(int field, LONG* value) const
 {
     if (value == nullptr)
         return E_POINTER;
-    *value = m_Numbers[field];
+    *value =
+        m_Statement != nullptr ? m_Statement->ColumnInt(m_FirstColumn + field) : m_Numbers[field];
     return S_OK;
 }
 
@@ -48,16 +57,20 @@ HRESULT CKvNodeRecord::GetFlag(int field, VARIANT_BOOL* value) const
 
 HRESULT CKvNodeRecord::GetText(int field, BSTR* value) const
 {
-    const uint32_t start = m_TextStarts[field];
+    std::string_view text;
+    if (m_Statement != nullptr)
+        text = m_Statement->ColumnTextView(m_FirstColumn + field);
+    else
+        text = std::string_view(m_Texts).substr(m_TextStarts[field],
+                                                m_TextStarts[field + 1] - m_TextStarts[field]);
     // An empty text goes out as the null BSTR, which reads as empty: most of a node's texts are
     // empty, and each would otherwise be an allocation made here and freed by the caller.
-    if (start == m_TextStarts[field + 1] && value != nullptr)
+    if (text.empty() && value != nullptr)
     {
         *value = nullptr;
         return S_OK;
     }
-    return PutTextOut(std::string_view(m_Texts).substr(start, m_TextStarts[field + 1] - start),
-                      value);
+    return PutTextOut(text, value);
 }
 
 HRESULT CKvNodeRecord::get_Id(LONG* value)

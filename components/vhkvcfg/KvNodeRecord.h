@@ -1,5 +1,7 @@
 #pragma once
-// A node record object as GetFirstNode and GetNextNode hand it out (read only).
+// A node record object as GetFirstNode and GetNextNode hand it out (read only). It reads the
+// walk's current row where it stands until the walk is about to move on; only a record that
+// someone still holds then takes a copy of its values.
 
 #include "components/vhkvcfg/KvDispatchObject.h"
 #include "components/vhkvcfg/KvNodeFields.h"
@@ -12,8 +14,14 @@
 class CKvNodeRecord : public CKvDispatchObject<IKvNodeRecord, IID_IKvNodeRecord>
 {
 public:
-    // The node of the statement's current row, its fields in columns from firstColumn on.
+    // The node of the statement's current row, its fields in columns from firstColumn on; the
+    // statement must stay on that row until Detach.
     CKvNodeRecord(const CKvSqlStatement& statement, int firstColumn);
+
+    // True when a caller still holds the record beside the one who made it.
+    bool IsHeldElsewhere() const { return GetRefCount() > 1; }
+    // Copies the row's values into the record, which then no longer reads the statement.
+    void Detach();
 
     HRESULT get_Id(LONG* value) override;
     HRESULT get_Name(BSTR* value) override;
@@ -78,7 +86,10 @@ private:
     HRESULT GetFlag(int field, VARIANT_BOOL* value) const;
     HRESULT GetText(int field, BSTR* value) const;
 
-    // Numbers and flags as stored; the texts one after another in one block.
+    // The walk's statement while the record reads its current row; null once detached.
+    const CKvSqlStatement* m_Statement;
+    int m_FirstColumn;
+    // After Detach: numbers and flags as stored; the texts one after another in one block.
     int32_t m_Numbers[KV_NODE_FIELD_COUNT] = {};
     uint32_t m_TextStarts[KV_NODE_FIELD_COUNT + 1] = {};
     std::string m_Texts;

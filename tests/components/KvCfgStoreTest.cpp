@@ -35,6 +35,29 @@ std::string FullNodeLine(int id, int parent, std::vector<std::string>& values)
     }
     return line + "\n";
 }
+
+void ExpectEveryProperty(IKvNodeRecord& node, const std::vector<std::string>& expected)
+{
+    for (const auto& getter : g_numberGetters)
+    {
+        LONG value = 0;
+        (node.*getter.get)(&value);
+        EXPECT_EQ(expected[getter.field], std::to_string(value)) << GetNodeField(getter.field).name;
+    }
+    for (const auto& getter : g_flagGetters)
+    {
+        VARIANT_BOOL value = 0;
+        (node.*getter.get)(&value);
+        EXPECT_EQ(expected[getter.field] == "1" ? VARIANT_TRUE : VARIANT_FALSE, value)
+            << GetNodeField(getter.field).name;
+    }
+    for (const auto& getter : g_textGetters)
+    {
+        CComBstr value;
+        (node.*getter.get)(value.Receive());
+        EXPECT_EQ(expected[getter.field], value.ToUtf8()) << GetNodeField(getter.field).name;
+    }
+}
 } // namespace
 
 // Every case runs on a store file and on a PostgreSQL database.
@@ -258,31 +281,45 @@ TEST_P(KvCfgStore, NodesArriveInStoredOrderWithEveryProperty)
     {
         auto* node = record.GetDispatch<IKvNodeRecord>();
         ASSERT_NE(nullptr, node);
-        for (const auto& getter : g_numberGetters)
-        {
-            LONG value = 0;
-            (node->*getter.get)(&value);
-            EXPECT_EQ((*expected)[getter.field], std::to_string(value))
-                << GetNodeField(getter.field).name;
-        }
-        for (const auto& getter : g_flagGetters)
-        {
-            VARIANT_BOOL value = 0;
-            (node->*getter.get)(&value);
-            EXPECT_EQ((*expected)[getter.field] == "1" ? VARIANT_TRUE : VARIANT_FALSE, value)
-                << GetNodeField(getter.field).name;
-        }
-        for (const auto& getter : g_textGetters)
-        {
-            CComBstr value;
-            (node->*getter.get)(value.Receive());
-            EXPECT_EQ((*expected)[getter.field], value.ToUtf8()) << GetNodeField(getter.field).name;
-        }
+        ExpectEveryProperty(*node, *expected);
         m_Store->GetNextNode(record.Receive());
     }
     EXPECT_EQ(25021, LastCode());
     EXPECT_EQ(VT_EMPTY, record.Get().vt);
     m_Store->Disconnect();
+}
+
+// A record that its caller keeps reads its own node whatever the walk does next: moves on, pauses
+// for a write of the bracket, reaches the end, ends with the bracket or goes with the component.
+TEST_P(KvCfgStore, AKeptRecordReadsItsOwnNodeWhateverTheWalkDoesNext)
+{
+    MakeStoreAndComponent();
+    std::vector<std::string> expected[4];
+    Import(FullNodeLine(1, 0, expected[0]) + FullNodeLine(5, 1, expected[1]) +
+           FullNodeLine(6, 1, expected[2]) + FullNodeLine(3, 1, expected[3]));
+    ASSERT_EQ(0, ConnectCode());
+    CComVariant kept[4];
+    m_Store->GetFirstNode(nullptr, 0, kept[0].Receive());
+    m_Store->GetNextNode(kept[1].Receive());
+    m_Store->UpdateParents();
+    EXPECT_EQ(0, LastCode());
+    m_Store->GetNextNode(kept[2].Receive());
+    // The walk to its end and again from the start; the last record stays with the caller.
+    for (int step = 0; step < 2; ++step)
+        m_Store->GetNextNode(kept[3].Receive());
+    EXPECT_EQ(25021, LastCode());
+    m_Store->GetFirstNode(nullptr, 0, kept[3].Receive());
+    for (int step = 0; step < 3; ++step)
+        m_Store->GetNextNode(kept[3].Receive());
+    m_Store->Disconnect();
+    m_Store.Release();
+
+    for (int index = 0; index < 4; ++index)
+    {
+        auto* node = kept[index].GetDispatch<IKvNodeRecord>();
+        ASSERT_NE(nullptr, node) << "record " << index;
+        ExpectEveryProperty(*node, expected[index]);
+    }
 }
 
 TEST_P(KvCfgStore, NodeSequenceEdges)
