@@ -1,9 +1,23 @@
 #include "model/KvNodeList.h"
 
-#include "common/VhcString.h"
-
+#include <charconv>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace
+{
+// The id whose decimal text (as %d writes it) the field is; false when the field is no such text.
+bool ReadDecimalId(std::string_view field, LONG& id)
+{
+    const std::size_t digits = field.size() - (field.starts_with('-') ? 1 : 0);
+    if (digits == 0 || (field[field.size() - digits] == '0' && field.size() != 1))
+        return false;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), id);
+    return error == std::errc() && end == field.data() + field.size();
+}
+} // namespace
 
 std::size_t CKvNodeList::SNodeKeyHash::operator()(const SNodeKey& key) const
 {
@@ -30,6 +44,10 @@ int CKvNodeList::AddNode(CKvNode* node)
     if (!first && (entry->second.HasKey(key) || !m_repeatedKeys.insert(key).second))
         return 0;
     m_nodes.emplace_back(node);
+    if (node->IsFolder())
+        m_folders.push_back(index);
+    if (!node->Cfg.Action.DependsOn.IsEmpty())
+        m_dependents.push_back(index);
     return 1;
 }
 
@@ -58,23 +76,25 @@ void CKvNodeList::ForgetTakenNodes()
 
 void CKvNodeList::MarkDependees()
 {
-    // Every field that some DependsOn text names, read as HasField reads it: up to the first
-    // empty field.
-    std::unordered_set<std::string> named;
-    CVhcString field;
-    for (const std::unique_ptr<CKvNode>& node : m_nodes)
+    // Every id that some DependsOn text names, its fields read as HasField reads them: up to the
+    // first empty field. A field names a folder when it is the folder's id as decimal text.
+    std::unordered_set<LONG> named;
+    for (const uint32_t index : m_dependents)
     {
-        if (node == nullptr || node->Cfg.Action.DependsOn.IsEmpty())
+        if (m_nodes[index] == nullptr)
             continue;
-        const CVhcString dependsOn(node->Cfg.Action.DependsOn.GetText());
-        for (int index = 0; !dependsOn.GetField(";", "", field, index).IsEmpty(); ++index)
-            named.insert(field.GetText());
+        std::string_view rest(m_nodes[index]->Cfg.Action.DependsOn.GetText());
+        for (std::size_t end = rest.find(';'); end != 0 && !rest.empty(); end = rest.find(';'))
+        {
+            LONG id = 0;
+            if (ReadDecimalId(rest.substr(0, end), id))
+                named.insert(id);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        }
     }
-
-    // A decimal id has no letters, so comparing it ignoring case is comparing it exactly.
-    for (const std::unique_ptr<CKvNode>& node : m_nodes)
+    for (const uint32_t index : m_folders)
     {
-        if (node != nullptr && node->IsFolder())
-            node->Manager.Dependee = named.count(std::to_string(node->Cfg.Id)) != 0 ? 1 : 0;
+        if (m_nodes[index] != nullptr)
+            m_nodes[index]->Manager.Dependee = named.count(m_nodes[index]->Cfg.Id) != 0 ? 1 : 0;
     }
 }

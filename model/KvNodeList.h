@@ -18,7 +18,8 @@ public:
     CKvNodeList& operator=(const CKvNodeList&) = delete;
 
     // 1 when the list takes the node over; 0 when an equal node (CKvNode::IsEqual) is listed:
-    // the node then stays with the caller.
+    // the node then stays with the caller. Its kind and DependsOn text count for MarkDependees
+    // as they are when it is added.
     int AddNode(CKvNode* node);
     int GetCount() const { return static_cast<int>(m_nodes.size()); }
     // The first listed node with that id, or null. A node that was taken is still found, as
@@ -63,6 +64,10 @@ private:
     static SNodeKey KeyOf(const CKvNode& node);
 
     std::vector<std::unique_ptr<CKvNode>> m_nodes;
+    // Positions in m_nodes of the folders and of the nodes that depend on others: marking the
+    // dependees then reads those nodes only.
+    std::vector<uint32_t> m_folders;
+    std::vector<uint32_t> m_dependents;
     // One entry per id holds what CKvNode::IsEqual compares for the usual node; the keys of
     // further nodes with a listed id, rare, are kept apart.
     std::unordered_map<LONG, SFirstNode> m_firstById;
