@@ -2,6 +2,8 @@
 
 #include "common/VhcString.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr LONG kMaxDepth = 20;
@@ -32,7 +34,9 @@ void CKvTreeBuilder::Build(CKvNode*& ref, LONG id, LONG depth)
 
 CKvNode* CKvTreeBuilder::Enter(CKvNode*& ref, LONG id, LONG depth)
 {
-    if (m_building.count(id) != 0 || !BudgetAllows())
+    // An id without an entry opens no frame, so it is never on the chain.
+    SLinks* links = GetLinks(id);
+    if ((links != nullptr && links->building) || !BudgetAllows())
         return nullptr;
     CVhcBase::AssertLog(depth <= kMaxDepth, kSourceFile, kDepthLine);
 
@@ -42,10 +46,9 @@ CKvNode* CKvTreeBuilder::Enter(CKvNode*& ref, LONG id, LONG depth)
     ref = node;
     ++m_built;
 
-    const SLinks* links = GetLinks(id);
     if (links != nullptr)
     {
-        m_building.insert(id);
+        links->building = true;
         m_frames.push_back({node, links, depth, false, 0, node});
     }
     return node;
@@ -77,7 +80,7 @@ void CKvTreeBuilder::Step()
         }
     }
     // The links are done, or a refused id ends them.
-    m_building.erase(id);
+    frame.links->building = false;
     m_frames.pop_back();
 }
 
@@ -108,7 +111,7 @@ CKvNode* CKvTreeBuilder::MakeNode(LONG id)
     return node;
 }
 
-const CKvTreeBuilder::SLinks* CKvTreeBuilder::GetLinks(LONG id)
+CKvTreeBuilder::SLinks* CKvTreeBuilder::GetLinks(LONG id)
 {
     const auto known = m_links.find(id);
     if (known != m_links.end())
@@ -117,13 +120,14 @@ const CKvTreeBuilder::SLinks* CKvTreeBuilder::GetLinks(LONG id)
     if (entry == nullptr)
         return nullptr;
 
+    // One pass over the fields: each number ends at the "," behind it, where reading a field on
+    // its own would end as well.
     SLinks& links = m_links[id];
-    const CVhcString& text = entry->GetLinkText();
-    CVhcString field;
-    links.child = ParseDecimal(text.GetField(",", "0", field, 0));
-    for (int index = 1;; ++index)
+    const char* field = entry->GetLinkText().GetText();
+    links.child = ParseDecimal(field);
+    for (field = std::strchr(field, ','); field != nullptr; field = std::strchr(field + 1, ','))
     {
-        const LONG sibling = ParseDecimal(text.GetField(",", "0", field, index));
+        const LONG sibling = ParseDecimal(field + 1);
         if (sibling == 0 || sibling == id)
             break;
         links.siblings.push_back(sibling);

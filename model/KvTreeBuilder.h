@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CKvTreeBuilder
@@ -35,12 +34,14 @@ private:
     {
         LONG child = 0;
         std::vector<LONG> siblings;
+        // The id is being built further up the current chain of builds.
+        bool building = false;
     };
     // A node whose entry is still being worked through.
     struct SFrame
     {
         CKvNode* node;
-        const SLinks* links;
+        SLinks* links;
         LONG depth;
         bool childDone;
         std::size_t nextSibling;
@@ -54,13 +55,12 @@ private:
     void Step();
     CKvNode* MakeNode(LONG id);
     // Null when the id has no entry; each entry is parsed once.
-    const SLinks* GetLinks(LONG id);
+    SLinks* GetLinks(LONG id);
     bool BudgetAllows();
 
     const CKvTreeConfig& m_config;
     CKvNodeList& m_nodes;
     std::unordered_map<LONG, SLinks> m_links;
-    std::unordered_set<LONG> m_building;
     std::vector<SFrame> m_frames;
     // Chains that re-linking cut off; released when the build ends, as later copies may still
     // read the loaded nodes in them.
