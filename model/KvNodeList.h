@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,6 +51,7 @@ private:
     {
         CKvNode* node;
         int64_t scan3;
+        LONG id;
         LONG scan1;
         LONG scan2;
         uint32_t index;
@@ -62,14 +62,23 @@ private:
     };
 
     static SNodeKey KeyOf(const CKvNode& node);
+    // The slot that holds the id's entry, or the free slot where it goes.
+    std::size_t FindSlot(LONG id) const;
+    const SFirstNode* FindFirst(LONG id) const;
+    // Twice the slots, so that at most half of them are taken.
+    void GrowSlots();
 
     std::vector<std::unique_ptr<CKvNode>> m_nodes;
     // Positions in m_nodes of the folders and of the nodes that depend on others: marking the
     // dependees then reads those nodes only.
     std::vector<uint32_t> m_folders;
     std::vector<uint32_t> m_dependents;
-    // One entry per id holds what CKvNode::IsEqual compares for the usual node; the keys of
-    // further nodes with a listed id, rare, are kept apart.
-    std::unordered_map<LONG, SFirstNode> m_firstById;
+    // One entry per id holds what CKvNode::IsEqual compares for the usual node, in the order
+    // the ids were first added; the keys of further nodes with a listed id, rare, are kept apart.
+    std::vector<SFirstNode> m_firsts;
     std::unordered_set<SNodeKey, SNodeKeyHash> m_repeatedKeys;
+    // The ids' entries by hash, probed in order from the id's own slot: 0 for a free slot, else
+    // the entry's position in m_firsts plus one. One array, no block per id.
+    std::vector<uint32_t> m_slots;
+    int m_slotBits = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -179,6 +180,31 @@ TEST(NodeList, ATakenNodeIsFoundUntilForgottenAndItsReadStaysRefused)
     std::unique_ptr<CKvNode> again(MakeTestNode(5, "again", 1));
     EXPECT_EQ(0, list.AddNode(again.get()));
 }
+// Ids that share their low bits, negative ids and a run of neighbours, more than the list first
+// makes room for: each is found as itself, and a second read of each is refused.
+TEST(NodeList, ManyIdsAreEachFoundAsTheListGrows)
+{
+    std::vector<LONG> ids;
+    for (LONG step = 1; step <= 1500; ++step)
+        ids.insert(ids.end(), {step * 65536, -step, 700000 + step});
+    ids.push_back(INT32_MIN);
+    ids.push_back(INT32_MAX);
+    CKvNodeList list;
+    for (const LONG id : ids)
+        ASSERT_EQ(1, list.AddNode(MakeTestNode(id, "node", 10))) << id;
+    for (const LONG id : ids)
+    {
+        const CKvNode* found = list.FindById(id);
+        ASSERT_NE(nullptr, found) << id;
+        EXPECT_EQ(id, found->Cfg.Id);
+        std::unique_ptr<CKvNode> again(MakeTestNode(id, "again", 10));
+        EXPECT_EQ(0, list.AddNode(again.get())) << id;
+    }
+    EXPECT_EQ(nullptr, list.FindById(0));
+    EXPECT_EQ(nullptr, list.FindById(65537));
+    EXPECT_EQ(static_cast<int>(ids.size()), list.GetCount());
+}
+
 TEST(NodeList, MarkDependeesComparesWholeFields)
 {
     struct Case
