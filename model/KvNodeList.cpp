@@ -38,16 +38,10 @@ int CKvNodeList::AddNode(CKvNode* node)
     if (node == nullptr)
         return 0;
     const SNodeKey key = KeyOf(*node);
-    if (2 * (m_firsts.size() + 1) > m_slots.size())
-        GrowSlots();
     const auto index = static_cast<uint32_t>(m_nodes.size());
-    uint32_t& slot = m_slots[FindSlot(key.id)];
-    if (slot == 0)
-    {
-        m_firsts.push_back({node, key.scan3, key.id, key.scan1, key.scan2, index});
-        slot = static_cast<uint32_t>(m_firsts.size());
-    }
-    else if (m_firsts[slot - 1].HasKey(key) || !m_repeatedKeys.insert(key).second)
+    if (m_firstById.Insert(key.id, static_cast<int32_t>(m_firsts.size())))
+        m_firsts.push_back({node, key.scan3, key.scan1, key.scan2, index});
+    else if (FindFirst(key.id)->HasKey(key) || !m_repeatedKeys.insert(key).second)
         return 0;
     m_nodes.emplace_back(node);
     if (node->IsFolder())
@@ -57,31 +51,10 @@ int CKvNodeList::AddNode(CKvNode* node)
     return 1;
 }
 
-std::size_t CKvNodeList::FindSlot(LONG id) const
-{
-    // Multiplying by the golden ratio spreads ids that follow one another over the slots.
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = (static_cast<uint32_t>(id) * 2654435769u) >> (32 - m_slotBits);
-    while (m_slots[slot] != 0 && m_firsts[m_slots[slot] - 1].id != id)
-        slot = (slot + 1) & mask;
-    return slot;
-}
-
 const CKvNodeList::SFirstNode* CKvNodeList::FindFirst(LONG id) const
 {
-    if (m_slots.empty())
-        return nullptr;
-    const uint32_t slot = m_slots[FindSlot(id)];
-    return slot != 0 ? &m_firsts[slot - 1] : nullptr;
-}
-
-void CKvNodeList::GrowSlots()
-{
-    constexpr int kFirstSlotBits = 10;
-    m_slotBits = m_slots.empty() ? kFirstSlotBits : m_slotBits + 1;
-    m_slots.assign(std::size_t(1) << m_slotBits, 0);
-    for (std::size_t position = 0; position < m_firsts.size(); ++position)
-        m_slots[FindSlot(m_firsts[position].id)] = static_cast<uint32_t>(position + 1);
+    const int32_t* position = m_firstById.Find(id);
+    return position != nullptr ? &m_firsts[static_cast<std::size_t>(*position)] : nullptr;
 }
 
 const CKvNode* CKvNodeList::FindById(LONG id) const

@@ -3,6 +3,7 @@
 // node, finds nodes by id, and hands its nodes over to the tree that is built from them.
 
 #include "model/KvNode.h"
+#include "platform/IdMap.h"
 
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,6 @@ private:
     {
         CKvNode* node;
         int64_t scan3;
-        LONG id;
         LONG scan1;
         LONG scan2;
         uint32_t index;
@@ -62,11 +62,7 @@ private:
     };
 
     static SNodeKey KeyOf(const CKvNode& node);
-    // The slot that holds the id's entry, or the free slot where it goes.
-    std::size_t FindSlot(LONG id) const;
     const SFirstNode* FindFirst(LONG id) const;
-    // Twice the slots, so that at most half of them are taken.
-    void GrowSlots();
 
     std::vector<std::unique_ptr<CKvNode>> m_nodes;
     // Positions in m_nodes of the folders and of the nodes that depend on others: marking the
@@ -77,8 +73,6 @@ private:
     // the ids were first added; the keys of further nodes with a listed id, rare, are kept apart.
     std::vector<SFirstNode> m_firsts;
     std::unordered_set<SNodeKey, SNodeKeyHash> m_repeatedKeys;
-    // The ids' entries by hash, probed in order from the id's own slot: 0 for a free slot, else
-    // the entry's position in m_firsts plus one. One array, no block per id.
-    std::vector<uint32_t> m_slots;
-    int m_slotBits = 0;
+    // Each id's position in m_firsts.
+    CIdMap m_firstById;
 };

@@ -350,11 +350,11 @@ int UpdateNodeParents(CKvStoreDb& db)
         for (; result == EKvStep::Row; result = select->Step())
         {
             // A node that the tree text does not reach keeps the parent it has.
-            auto found = parents.find(select->ColumnInt(1));
-            if (found == parents.end())
+            const int32_t* parent = parents.Find(select->ColumnInt(1));
+            if (parent == nullptr)
                 continue;
-            if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != found->second)
-                changes.emplace_back(select->ColumnInt64(0), found->second);
+            if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != *parent)
+                changes.emplace_back(select->ColumnInt64(0), *parent);
         }
         if (result != EKvStep::Done)
             return KV_NODES_CODES.query;

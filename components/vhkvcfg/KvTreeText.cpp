@@ -75,7 +75,7 @@ public:
     {
         // Every node is named once in the text: after the '=' of an entry or after a ','.
         m_Links.reserve(static_cast<size_t>(std::count(treeText.begin(), treeText.end(), ';')) + 1);
-        m_Parents.reserve(static_cast<size_t>(std::count(treeText.begin(), treeText.end(), '=') +
+        m_Parents.Reserve(static_cast<size_t>(std::count(treeText.begin(), treeText.end(), '=') +
                                               std::count(treeText.begin(), treeText.end(), ',')) +
                           1);
         CFieldReader entries(treeText, ';');
@@ -113,7 +113,7 @@ private:
     void Visit(const SVisit& visit)
     {
         // Each id is placed once, so a looping text ends.
-        if (!m_Parents.emplace(visit.id, visit.parent).second)
+        if (!m_Parents.Insert(visit.id, visit.parent))
             return;
         auto entry = m_Links.find(visit.id);
         if (entry == m_Links.end())

@@ -4,10 +4,10 @@
 // sibling chain.
 
 #include "components/vhkvcfg/KvExport.h"
+#include "platform/IdMap.h"
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,7 +15,7 @@
 // program builds its tree: blanks and line breaks before a number are skipped, the first entry
 // of an id counts, a listed sibling's own chain is replaced by the next listed sibling, and an
 // id already placed is not followed again (so loops end), at any depth.
-using TKvTreeParents = std::unordered_map<int32_t, int32_t>;
+using TKvTreeParents = CIdMap;
 VH_KVCFG_API TKvTreeParents ComputeTreeParents(const std::string& treeText, int32_t rootId);
 
 // The flat tree text of nodes given as (id, parent id) in sibling order: for each parent an

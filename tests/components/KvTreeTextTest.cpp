@@ -48,13 +48,15 @@ TEST(KvTreeText, DeepTextsAreWalkedWholeAndLoopsEnd)
     for (int id = 1; id < 5000; ++id)
         text += std::to_string(id) + "=" + std::to_string(id + 1) + ";";
     TKvTreeParents parents = ComputeTreeParents(text, 1);
-    EXPECT_EQ(5000u, parents.size());
-    EXPECT_EQ(4999, parents[5000]);
+    EXPECT_EQ(5000u, parents.GetCount());
+    ASSERT_NE(nullptr, parents.Find(5000));
+    EXPECT_EQ(4999, *parents.Find(5000));
 
     // The last node leads back to the root: each id is still placed once.
     parents = ComputeTreeParents(text + "5000=1", 1);
-    EXPECT_EQ(5000u, parents.size());
-    EXPECT_EQ(0, parents[1]);
+    EXPECT_EQ(5000u, parents.GetCount());
+    ASSERT_NE(nullptr, parents.Find(1));
+    EXPECT_EQ(0, *parents.Find(1));
 }
 
 TEST(KvTreeText, FlatFormNamesFirstChildrenAndTheirSiblings)
@@ -80,9 +82,9 @@ TEST(KvTreeText, FlatFormNamesFirstChildrenAndTheirSiblings)
         // Read back the way the program builds its tree, every node has its parent again.
         TKvTreeParents expected;
         for (const auto& [id, parent] : c.nodes)
-            expected[id] = parent;
-        if (expected.empty())
-            expected[1] = 0;
+            expected.Insert(id, parent);
+        if (expected.GetCount() == 0)
+            expected.Insert(1, 0);
         EXPECT_EQ(expected, ComputeTreeParents(text, 1)) << c.label;
     }
 }
