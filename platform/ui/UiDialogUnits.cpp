@@ -2,40 +2,28 @@
 
 #include "platform/ui/UiQt.h"
 
-#include <QCoreApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPoint>
-#include <QVariant>
-
-namespace
-{
-// The application property that keeps the measured units: every control of every dialog asks for
-// them, the font does not change while the application runs, and a new application measures
-// anew.
-constexpr const char* kBaseUnitsProperty = "vhDialogBaseUnits";
-} // namespace
 
 void GetDialogBaseUnits(int& baseX, int& baseY)
 {
-    QCoreApplication* application = QCoreApplication::instance();
-    const QVariant known =
-        application != nullptr ? application->property(kBaseUnitsProperty) : QVariant();
-    if (known.isValid())
-    {
-        const QPoint units = known.toPoint();
-        baseX = units.x();
-        baseY = units.y();
-        return;
-    }
-    QFontMetrics metrics(GetDialogFont());
-    // The Windows rule: the mean width of the 52 letters, rounded, and the full line height.
-    int letters = metrics.horizontalAdvance(
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-    baseX = (letters / 26 + 1) / 2;
-    baseY = metrics.height();
-    if (application != nullptr)
-        application->setProperty(kBaseUnitsProperty, QPoint(baseX, baseY));
+    // Every control of every dialog asks, and the font does not change while the application runs.
+    const QPoint units =
+        KeepForApplication("vhDialogBaseUnits",
+                           []
+                           {
+                               QFontMetrics metrics(GetDialogFont());
+                               // The Windows rule: the mean width of the 52 letters,
+                               // rounded, and the full line height.
+                               const int letters = metrics.horizontalAdvance(
+                                   QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                  "abcdefghijklmnopqrstuvwxyz"));
+                               return QPoint((letters / 26 + 1) / 2, metrics.height());
+                           })
+            .toPoint();
+    baseX = units.x();
+    baseY = units.y();
 }
 
 int MulDivRound(int number, int numerator, int denominator)

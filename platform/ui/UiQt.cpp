@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QStyle>
-#include <QVariant>
 
 QFont GetDialogFont()
 {
@@ -54,20 +53,30 @@ QStyle::StandardPixmap ToStandardPixmap(UiStockIcon image)
 }
 } // namespace
 
-// Each icon is kept as an application property: the style reads its image files again for every
-// icon it is asked for, and every dialog asks. A new application asks its style anew.
-QIcon GetStockIcon(UiStockIcon image)
+QVariant KeepForApplication(const char* name, const std::function<QVariant()>& make)
 {
     QCoreApplication* application = QCoreApplication::instance();
-    const QByteArray property = "vhStockIcon" + QByteArray::number(static_cast<int>(image));
-    const QVariant known =
-        application != nullptr ? application->property(property.constData()) : QVariant();
-    if (known.isValid())
-        return known.value<QIcon>();
-    QIcon icon = QApplication::style()->standardIcon(ToStandardPixmap(image));
-    if (application != nullptr)
-        application->setProperty(property.constData(), QVariant::fromValue(icon));
-    return icon;
+    if (application == nullptr)
+        return make();
+    QVariant value = application->property(name);
+    if (!value.isValid())
+    {
+        value = make();
+        application->setProperty(name, value);
+    }
+    return value;
+}
+
+// The style reads its image files again for every icon it is asked for, and every dialog asks.
+QIcon GetStockIcon(UiStockIcon image)
+{
+    const QByteArray name = "vhStockIcon" + QByteArray::number(static_cast<int>(image));
+    return KeepForApplication(name.constData(),
+                              [image] {
+                                  return QVariant::fromValue(
+                                      QApplication::style()->standardIcon(ToStandardPixmap(image)));
+                              })
+        .value<QIcon>();
 }
 
 QIcon GetResourceIcon(int iconId)

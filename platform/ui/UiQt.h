@@ -7,8 +7,14 @@
 #include <QFont>
 #include <QIcon>
 #include <QString>
+#include <QVariant>
+
+#include <functional>
 
 QFont GetDialogFont();
+// A value that stays the same while the application runs, made once and kept as the named
+// application property; a new application makes it anew, and without one it is made each time.
+QVariant KeepForApplication(const char* name, const std::function<QVariant()>& make);
 QIcon GetStockIcon(UiStockIcon image);
 // The icon of a resource id; a null icon when the id is unknown.
 QIcon GetResourceIcon(int iconId);
