@@ -11,7 +11,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 
 CVhcString MakeText(int fieldCount)
 {
@@ -56,10 +55,10 @@ void BM_ReadAllFields(benchmark::State& state)
     double fieldSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         benchmark::DoNotOptimize(ScanText(text));
         scanSeconds += SecondsSince(start);
-        start = Clock::now();
+        start = BenchClock::now();
         benchmark::DoNotOptimize(ReadAllFields(text, fieldCount));
         fieldSeconds += SecondsSince(start);
     }

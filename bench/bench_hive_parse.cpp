@@ -17,7 +17,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 
 // A machine hive of sites below the product key, each with its own values, as an export
 // (UTF-16LE with a byte-order mark and CRLF, as regedit writes it, or UTF-8).
@@ -69,14 +68,14 @@ void BM_HiveParse(benchmark::State& state)
     for (auto _ : state)
     {
         std::string bytes;
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const int error = ReadFileBytes(file.GetPath(), bytes);
         readSeconds += SecondsSince(start);
 
         CRegHive hive("HKEY_LOCAL_MACHINE");
         VhHiveParseFailure failure;
         const std::size_t liveBefore = StartHeapPeak();
-        start = Clock::now();
+        start = BenchClock::now();
         const bool parsed = hive.Parse(bytes, failure);
         parseSeconds += SecondsSince(start);
         heldBytes = g_liveBytes.load() - liveBefore;
@@ -110,10 +109,10 @@ void BM_HiveParseGrowth(benchmark::State& state)
     double largeSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const bool smallParsed = ParseHiveFile(small.GetPath());
         smallSeconds += SecondsSince(start);
-        start = Clock::now();
+        start = BenchClock::now();
         const bool largeParsed = ParseHiveFile(large.GetPath());
         largeSeconds += SecondsSince(start);
         if (!smallParsed || !largeParsed)

@@ -9,6 +9,7 @@
 // Each figure is one run of each side, alternating; the medians over 7 repetitions are what to
 // read.
 
+#include "bench/BenchTools.h"
 #include "components/vhkvcfg/KvCfgAdmin.h"
 #include "components/vhkvcfg/KvTreeText.h"
 #include "platform/Process.h"
@@ -34,7 +35,6 @@ extern char** environ;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kSmallStore = 10000;
@@ -64,7 +64,7 @@ SChildRun RunChild(const std::vector<std::string>& command, const std::string& o
     for (const std::string& argument : command)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    Clock::time_point start = Clock::now();
+    BenchClock::time_point start = BenchClock::now();
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
     {
@@ -72,7 +72,7 @@ SChildRun RunChild(const std::vector<std::string>& command, const std::string& o
         rusage usage = {};
         if (wait4(pid, &status, 0, &usage) == pid)
         {
-            run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            run.seconds = SecondsSince(start);
             run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
             run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
@@ -88,7 +88,7 @@ public:
     CBenchFolder()
     {
         m_Base = fs::temp_directory_path() /
-                 ("vh-bench-kvcfg-" + std::to_string(Clock::now().time_since_epoch().count()));
+                 ("vh-bench-kvcfg-" + std::to_string(BenchClock::now().time_since_epoch().count()));
         fs::create_directories(m_Base);
     }
     ~CBenchFolder()

@@ -54,7 +54,6 @@ namespace
 {
 // The engine update interval the dialog compares the client refresh with.
 constexpr LONG kEngineRefreshSeconds = 60;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kMaxFolderDepth = 8;
 
@@ -394,27 +393,27 @@ void BM_NodeTreeLoad(benchmark::State& state)
     std::vector<SScannedRow> scanned;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const std::size_t bareRows = ReadNodesBare(storePath);
         bareSeconds += SecondsSince(start);
 
-        start = Clock::now();
+        start = BenchClock::now();
         const std::size_t records = ScanNodes(storePath, scanned);
         scanSeconds += SecondsSince(start);
         scanned.clear();
         scanned.shrink_to_fit();
 
-        start = Clock::now();
+        start = BenchClock::now();
         const std::size_t walked = WalkRecords(cfg);
         walkSeconds += SecondsSince(start);
 
         const std::size_t liveBefore = StartHeapPeak();
         CKvNode* root = nullptr;
-        start = Clock::now();
+        start = BenchClock::now();
         const LONG code = cfg.LoadNodeTree(root, 1, updateParents);
         loadSeconds += SecondsSince(start);
 
-        start = Clock::now();
+        start = BenchClock::now();
         CFolderList folders;
         folders.AddFolders(root, "", 0);
         folderSeconds += SecondsSince(start);
@@ -510,7 +509,7 @@ void BM_FolderBox(benchmark::State& state)
     double firstOpenSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         {
             CFolderList folders;
             folders.AddFolders(root, "", 0);
@@ -518,14 +517,14 @@ void BM_FolderBox(benchmark::State& state)
         }
         listSeconds += SecondsSince(start);
 
-        start = Clock::now();
+        start = BenchClock::now();
         bool complete = openDialog(sortedFolders);
         dialogSeconds += SecondsSince(start);
 
         // The sorted list outlives the first open, as in the main dialog: its release is not
         // part of the open.
         CFolderList firstFolders;
-        start = Clock::now();
+        start = BenchClock::now();
         firstFolders.CopySortedFrom(mainFolders);
         complete = openDialog(firstFolders) && complete;
         firstOpenSeconds += SecondsSince(start);

@@ -27,7 +27,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr int kNodeCount = 100000;
@@ -41,7 +40,7 @@ public:
     CPgBenchInstallation()
     {
         m_Base = fs::temp_directory_path() /
-                 ("vh-bench-pg-" + std::to_string(Clock::now().time_since_epoch().count()));
+                 ("vh-bench-pg-" + std::to_string(BenchClock::now().time_since_epoch().count()));
         const std::string dataFolder = (m_Base / "data").string();
         fs::create_directories(m_Base / "system");
         fs::create_directories(m_Base / "user");
@@ -142,12 +141,12 @@ void BM_PgNodeTreeLoad(benchmark::State& state)
     for (auto _ : state)
     {
         CKvNode* root = nullptr;
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const LONG code = cfg.LoadNodeTree(root, 1, 0);
         loadSeconds += SecondsSince(start);
         const size_t loaded = CountTreeNodes(root);
         cfg.ReleaseTree(root, 0);
-        start = Clock::now();
+        start = BenchClock::now();
         const bool copied = RunPsql({"-c", "COPY Nodes TO STDOUT"});
         copySeconds += SecondsSince(start);
         if (code != 0 || loaded != static_cast<size_t>(kNodeCount) || !copied)
@@ -197,10 +196,10 @@ void BM_PgSaveWebViews(benchmark::State& state)
     double psqlSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const LONG code = cfg.SaveWebViews(settings);
         saveSeconds += SecondsSince(start);
-        start = Clock::now();
+        start = BenchClock::now();
         const bool written = RunPsql({"-f", script});
         psqlSeconds += SecondsSince(start);
         if (code != 0 || !written)

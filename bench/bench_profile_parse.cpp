@@ -15,7 +15,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 
 constexpr int kKeysPerSection = 4;
 
@@ -82,10 +81,10 @@ void BM_ProfileRead(benchmark::State& state)
     double profileSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const int error = ReadOnce(file.GetPath());
         readSeconds += SecondsSince(start);
-        start = Clock::now();
+        start = BenchClock::now();
         const bool found = file.ReadLastKey();
         profileSeconds += SecondsSince(start);
         if (error != 0 || !found)
@@ -113,10 +112,10 @@ void BM_ProfileReadGrowth(benchmark::State& state)
     double largeSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         const bool smallFound = small.ReadLastKey();
         smallSeconds += SecondsSince(start);
-        start = Clock::now();
+        start = BenchClock::now();
         const bool largeFound = large.ReadLastKey();
         largeSeconds += SecondsSince(start);
         if (!smallFound || !largeFound)

@@ -21,7 +21,6 @@
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 // A temporary installation: roots, the component registered, a store made by kvcfg.
@@ -31,7 +30,7 @@ public:
     CBenchInstallation()
     {
         m_Base = fs::temp_directory_path() /
-                 ("vh-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
+                 ("vh-bench-" + std::to_string(BenchClock::now().time_since_epoch().count()));
         fs::create_directories(m_Base / "system");
         fs::create_directories(m_Base / "user");
         m_DataFolder = (m_Base / "data").string();
@@ -124,11 +123,11 @@ void BM_SaveWebViews(benchmark::State& state)
     double directSeconds = 0;
     for (auto _ : state)
     {
-        Clock::time_point start = Clock::now();
+        BenchClock::time_point start = BenchClock::now();
         if (cfg.SaveWebViews(settings) != 0)
             state.SkipWithError("SaveWebViews failed");
         saveSeconds += SecondsSince(start);
-        start = Clock::now();
+        start = BenchClock::now();
         if (!WriteDirectly(installation.GetStorePath()))
             state.SkipWithError("direct transaction failed");
         directSeconds += SecondsSince(start);
