@@ -82,6 +82,18 @@ int CVhcListNum::Contains(LONG value) const
     return 0;
 }
 
+int CVhcListNum::HasSameValues(const CVhcListNum& other) const
+{
+    const Node* mine = m_first;
+    const Node* theirs = other.m_first;
+    for (; mine && theirs; mine = mine->next, theirs = theirs->next)
+    {
+        if (mine->value != theirs->value)
+            return 0;
+    }
+    return !mine && !theirs ? 1 : 0;
+}
+
 // Walks the other list itself, so that a stored 2147483647 does not end the copy.
 CVhcListNum& CVhcListNum::CopyFrom(const CVhcListNum& other)
 {

@@ -24,6 +24,8 @@ public:
     // The value at index (below 1: the first); the cursor stays at the node reached.
     LONG GetAt(int index);
     int Contains(LONG value) const;
+    // 1 when both hold the same numbers in the same order.
+    int HasSameValues(const CVhcListNum& other) const;
     // The other list's values, each once.
     CVhcListNum& CopyFrom(const CVhcListNum& other);
     // Reads the numbers up to the first empty field; 0 and an empty list for malformed text.

@@ -6,41 +6,57 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 namespace
 {
-std::vector<const CKvWebView20*> ListWebViews(const CKvWebView20Settings& settings)
+template <typename Item> std::vector<const Item*> ListItems(const CVhcList& items)
 {
     // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& list = const_cast<CVhcList&>(settings.WebViews);
-    std::vector<const CKvWebView20*> webViews;
+    CVhcList& list = const_cast<CVhcList&>(items);
+    std::vector<const Item*> listed;
     for (CVhcBase* item = list.GetFirst(); item; item = list.GetNext())
-        webViews.push_back(static_cast<const CKvWebView20*>(item));
-    return webViews;
+        listed.push_back(static_cast<const Item*>(item));
+    return listed;
+}
+
+// The key that CompareNumberAndName compares: the folder, then the name's lower-cased bytes.
+std::string MatchKey(const CKvWebView20& webView, bool withName)
+{
+    std::string key = std::to_string(webView.FolderId);
+    if (withName)
+        key.append("/").append(CVhcString(webView.Name).MakeLower().GetText());
+    return key;
 }
 
 // For each Web View of now, the position of the same one in old, or -1 when it is new: the
-// same folder and name first, then the same folder (a renamed one).
+// same folder and name first, then the same folder (a renamed one). Each takes the first of
+// old's positions with its key that no Web View before it took.
 std::vector<int> Match(const std::vector<const CKvWebView20*>& old,
                        const std::vector<const CKvWebView20*>& now)
 {
     std::vector<int> match(now.size(), -1);
     std::vector<bool> taken(old.size(), false);
-    for (int sameName = 1; sameName >= 0; --sameName)
+    for (bool withName : {true, false})
     {
+        std::unordered_map<std::string, std::vector<int>> positions;
+        for (size_t from = 0; from < old.size(); ++from)
+        {
+            if (!taken[from])
+                positions[MatchKey(*old[from], withName)].push_back(static_cast<int>(from));
+        }
+        std::unordered_map<std::string, size_t> next;
         for (size_t at = 0; at < now.size(); ++at)
         {
-            for (size_t from = 0; match[at] < 0 && from < old.size(); ++from)
-            {
-                const int differs = sameName
-                                        ? CompareNumberAndName(old[from]->FolderId, old[from]->Name,
-                                                               now[at]->FolderId, now[at]->Name)
-                                        : old[from]->FolderId != now[at]->FolderId;
-                if (taken[from] || differs)
-                    continue;
-                match[at] = static_cast<int>(from);
-                taken[from] = true;
-            }
+            if (match[at] >= 0)
+                continue;
+            const std::string key = MatchKey(*now[at], withName);
+            const auto found = positions.find(key);
+            size_t& first = next[key];
+            if (found == positions.end() || first >= found->second.size())
+                continue;
+            match[at] = found->second[first++];
+            taken[match[at]] = true;
         }
     }
     return match;
@@ -119,6 +135,9 @@ void DescribeFields(const CKvWebView20& before, const CKvWebView20& after,
                     std::vector<std::string>& lines)
 {
     using Changes = CKvWebAccessChanges;
+    // Most Web Views of a save are unchanged; their texts need not be built to see that.
+    if (before.IsIdentical(after))
+        return;
     const std::string subject = Subject(after);
     AddChange(lines, subject, "name", Changes::Quote(before.Name.GetText()),
               Changes::Quote(after.Name.GetText()));
@@ -139,10 +158,17 @@ void DescribeFields(const CKvWebView20& before, const CKvWebView20& after,
 std::vector<std::string> CKvWebAccessChanges::Describe(const CKvWebView20Settings& before,
                                                        const CKvWebView20Settings& after)
 {
+    return Describe(before, after, after.WebViews);
+}
+
+std::vector<std::string> CKvWebAccessChanges::Describe(const CKvWebView20Settings& before,
+                                                       const CKvWebView20Settings& after,
+                                                       const CVhcList& afterWebViews)
+{
     std::vector<std::string> lines;
     DescribeSettings(before, after, lines);
-    const std::vector<const CKvWebView20*> old = ListWebViews(before);
-    const std::vector<const CKvWebView20*> now = ListWebViews(after);
+    const std::vector<const CKvWebView20*> old = ListItems<CKvWebView20>(before.WebViews);
+    const std::vector<const CKvWebView20*> now = ListItems<CKvWebView20>(afterWebViews);
     const std::vector<int> match = Match(old, now);
     for (size_t from = 0; from < old.size(); ++from)
     {

@@ -16,6 +16,10 @@ public:
     // never written.
     static std::vector<std::string> Describe(const CKvWebView20Settings& before,
                                              const CKvWebView20Settings& after);
+    // The same with the Web Views of afterWebViews in place of after's own.
+    static std::vector<std::string> Describe(const CKvWebView20Settings& before,
+                                             const CKvWebView20Settings& after,
+                                             const class CVhcList& afterWebViews);
     // 1 when the two Web Views show the same folder with the same fields and filters (the
     // filters' indexes aside).
     static int HasSameContents(const class CKvWebView20& webView, const class CKvWebView20& other);

@@ -53,6 +53,29 @@ void CKvWebView20::CopyFrom(const CKvWebView20& other)
     Filters.CopyFrom(other.Filters);
 }
 
+int CKvWebView20::IsIdentical(const CKvWebView20& other) const
+{
+    if (Enabled != other.Enabled || ShowInIndex != other.ShowInIndex ||
+        FolderId != other.FolderId || ClientRefreshSecs != other.ClientRefreshSecs ||
+        !Name.Equals(other.Name) || !AuxText1.Equals(other.AuxText1) ||
+        !AuxText2.Equals(other.AuxText2))
+        return 0;
+    // Walking moves the lists' cursors, which are not part of their contents.
+    CVhcList& mine = const_cast<CVhcList&>(Filters);
+    CVhcList& theirs = const_cast<CVhcList&>(other.Filters);
+    if (&mine == &theirs)
+        return 1;
+    CVhcBase* one = mine.GetFirst();
+    CVhcBase* another = theirs.GetFirst();
+    for (; one && another; one = mine.GetNext(), another = theirs.GetNext())
+    {
+        if (!static_cast<const CKvWebView20Filter*>(one)->IsIdentical(
+                *static_cast<const CKvWebView20Filter*>(another)))
+            return 0;
+    }
+    return !one && !another ? 1 : 0;
+}
+
 int CKvWebView20::IsEqual(const CVhcBase& other) const
 {
     return Compare(*this, other) == 0;

@@ -22,6 +22,8 @@ public:
     int IsGreater(const CVhcBase& other) const override;
     int IsLess(const CVhcBase& other) const override;
     CVhcBase* Clone() const override;
+    // 1 when every member is equal, the filters too, in the same order.
+    int IsIdentical(const CKvWebView20& other) const;
 
     int Enabled;
     int ShowInIndex;

@@ -60,6 +60,15 @@ void CKvWebView20Filter::CopyFrom(const CKvWebView20Filter& other)
     Results.CopyFrom(other.Results);
 }
 
+int CKvWebView20Filter::IsIdentical(const CKvWebView20Filter& other) const
+{
+    return Index == other.Index && Name.Equals(other.Name) &&
+                   CheckTypes.HasSameValues(other.CheckTypes) &&
+                   OtherSet.HasSameValues(other.OtherSet) && Results.HasSameValues(other.Results)
+               ? 1
+               : 0;
+}
+
 int CKvWebView20Filter::IsEqual(const CVhcBase& other) const
 {
     return CompareNumberAndName(Index, Name, AsFilter(other).Index, AsFilter(other).Name) == 0;

@@ -21,6 +21,8 @@ public:
     int IsGreater(const CVhcBase& other) const override;
     int IsLess(const CVhcBase& other) const override;
     CVhcBase* Clone() const override;
+    // 1 when every member is equal.
+    int IsIdentical(const CKvWebView20Filter& other) const;
 
     LONG Index;
     CVhcString Name;

@@ -131,3 +131,72 @@ TEST(KvWebAccessChanges, OnlyThePasswordOfAUrlIsHidden)
     for (const auto& c : cases)
         EXPECT_EQ(CKvWebAccessChanges::HidePassword(c.url), c.shown) << c.url;
 }
+
+TEST(KvWebAccessChanges, EveryFieldItShowsIsNoticedAndNothingElse)
+{
+    using Filter = CKvWebView20Filter;
+    const auto firstFilter = [](CKvWebView20& view)
+    { return static_cast<Filter*>(view.Filters.GetFirst()); };
+    const struct
+    {
+        const char* change;
+        void (*apply)(CKvWebView20&, Filter&);
+        const char* field; // "" when the description shows no change
+    } cases[] = {
+        {"name", [](CKvWebView20& v, Filter&) { v.Name = "Other"; }, "name"},
+        {"enabled", [](CKvWebView20& v, Filter&) { v.Enabled = 0; }, "enabled"},
+        {"another number for true", [](CKvWebView20& v, Filter&) { v.Enabled = 1; }, ""},
+        {"shown in the index", [](CKvWebView20& v, Filter&) { v.ShowInIndex = 0; }, "showInIndex"},
+        {"aux text 1", [](CKvWebView20& v, Filter&) { v.AuxText1 = "a"; }, "auxText1"},
+        {"aux text 2", [](CKvWebView20& v, Filter&) { v.AuxText2 = "b"; }, "auxText2"},
+        {"filter name", [](CKvWebView20&, Filter& f) { f.Name = "Errors"; }, "filters"},
+        {"filter check types", [](CKvWebView20&, Filter& f) { f.CheckTypes.Add(4, 0); }, "filters"},
+        {"filter results in another order",
+         [](CKvWebView20&, Filter& f)
+         {
+             f.Results.RemoveAll();
+             f.Results.Add(3, 0);
+             f.Results.Add(2, 0);
+         },
+         "filters"},
+        {"filter other set", [](CKvWebView20&, Filter& f) { f.OtherSet.Add(1, 0); }, "filters"},
+        {"filter index", [](CKvWebView20&, Filter& f) { f.Index = 7; }, ""},
+        {"a filter more",
+         [](CKvWebView20& v, Filter&)
+         {
+             auto* more = new Filter();
+             more->Name = "More";
+             v.Filters.Add(more, 1);
+         },
+         "filters"},
+        {"no filter", [](CKvWebView20& v, Filter&) { v.Filters.RemoveAll(); }, "filters"},
+    };
+    for (const auto& c : cases)
+    {
+        CKvWebView20Settings old;
+        CKvWebView20Settings now;
+        Fill(old, {{1, "A"}});
+        Fill(now, {{1, "A"}});
+        for (CKvWebView20Settings* settings : {&old, &now})
+        {
+            auto* view = static_cast<CKvWebView20*>(settings->WebViews.GetFirst());
+            view->ShowInIndex = 1;
+            view->Enabled = 2;
+            firstFilter(*view)->Results.Add(2, 0);
+            firstFilter(*view)->Results.Add(3, 0);
+        }
+        auto* changed = static_cast<CKvWebView20*>(now.WebViews.GetFirst());
+        c.apply(*changed, *firstFilter(*changed));
+        const std::vector<std::string> lines = CKvWebAccessChanges::Describe(old, now);
+        if (*c.field == '\0')
+        {
+            EXPECT_EQ(lines, std::vector<std::string>{}) << c.change;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.change;
+        EXPECT_EQ(lines[0].find(std::string("Web View of folder 1 \"") + changed->Name.GetText() +
+                                "\" " + c.field + ": "),
+                  0u)
+            << c.change << ": " << lines[0];
+    }
+}
