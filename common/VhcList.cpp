@@ -148,6 +148,19 @@ int CVhcList::RemoveAll()
     return 0;
 }
 
+std::vector<std::unique_ptr<CVhcBase>> CVhcList::ReleaseItems()
+{
+    std::vector<std::unique_ptr<CVhcBase>> items;
+    if (!m_ownsItems)
+        return items;
+    for (CVhcBase* item : CollectItems())
+        items.emplace_back(item);
+    m_ownsItems = 0;
+    RemoveAll();
+    m_ownsItems = 1;
+    return items;
+}
+
 int CVhcList::GetCount() const
 {
     int count = 0;

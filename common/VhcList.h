@@ -4,6 +4,7 @@
 
 #include "common/VhcBase.h"
 
+#include <memory>
 #include <vector>
 
 class CVhcList : public CVhcBase
@@ -16,6 +17,9 @@ public:
 
     // Destroys the nodes, and the items too when the list owns them.
     int RemoveAll();
+    // Empties an owning list and hands its items, in order, to the caller; nothing from a list
+    // that does not own its items.
+    std::vector<std::unique_ptr<CVhcBase>> ReleaseItems();
     int GetCount() const;
     CVhcBase* GetFirst();
     CVhcBase* GetNext();

@@ -35,6 +35,39 @@ VARIANT_BOOL ToVariantBool(int flag)
     return flag > 0 ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
+// The copy of the record that CKvCfg keeps, without Web Views yet; the refresh as the slot
+// holds it.
+std::unique_ptr<CKvWebView20Settings> CopySettingsAsStored(const CKvWebView20Settings& record)
+{
+    auto stored = std::make_unique<CKvWebView20Settings>();
+    stored->Enabled = record.Enabled;
+    stored->RefreshSecs = AtLeastMinimumRefresh(record.RefreshSecs);
+    stored->URL = record.URL;
+    stored->DefHtmlFile = record.DefHtmlFile;
+    return stored;
+}
+
+// Copies the Web Views in order, each one as written; a save changes few of them, so a Web View
+// that the copy kept before holds unchanged at the same place moves over instead of a clone.
+void CopyWebViews(const CVhcList& webViews, CVhcList* keptBefore, CVhcList& copy)
+{
+    std::vector<std::unique_ptr<CVhcBase>> kept;
+    if (keptBefore != nullptr)
+        kept = keptBefore->ReleaseItems();
+    // Walking moves the list's cursor, which is not part of its contents.
+    CVhcList& source = const_cast<CVhcList&>(webViews);
+    size_t at = 0;
+    for (CVhcBase* item = source.GetFirst(); item != nullptr; item = source.GetNext(), ++at)
+    {
+        const auto& webView = static_cast<const CKvWebView20&>(*item);
+        const bool unchanged =
+            at < kept.size() && static_cast<CKvWebView20&>(*kept[at]).IsIdentical(webView);
+        std::unique_ptr<CVhcBase> next(unchanged ? kept[at].release() : webView.Clone());
+        if (copy.Add(next.get(), 1))
+            next.release();
+    }
+}
+
 CComBstr ToBstr(const CVhcString& text)
 {
     return CComBstr::FromUtf8(text.GetText(), static_cast<size_t>(text.GetLength()));
@@ -116,24 +149,20 @@ LONG CKvCfg::LoadWebViews(CKvWebView20Settings& record)
 
 void CKvCfg::RememberWebAccess(const CKvWebView20Settings& record, LONGLONG change, int audit)
 {
+    std::unique_ptr<CKvWebView20Settings> stored = CopySettingsAsStored(record);
     m_AuditError = 0;
     if (audit && m_WebAccess)
     {
         CVhcString path;
         CVhcString program;
         CAuditLog log(GetAuditLogPath(path).GetText(), GetProgramFileName(program).GetText());
-        m_AuditError = log.Append(CKvWebAccessChanges::Describe(*m_WebAccess, record));
+        m_AuditError =
+            log.Append(CKvWebAccessChanges::Describe(*m_WebAccess, *stored, record.WebViews));
         if (m_AuditError != 0)
             Trace(1, "audit trail %s not written: errno %d", path.GetText(), m_AuditError);
     }
-    if (!m_WebAccess)
-        m_WebAccess = std::make_unique<CKvWebView20Settings>();
-    m_WebAccess->Enabled = record.Enabled;
-    m_WebAccess->RefreshSecs = record.RefreshSecs;
-    m_WebAccess->URL = record.URL;
-    m_WebAccess->DefHtmlFile = record.DefHtmlFile;
-    m_WebAccess->WebViews.RemoveAll();
-    m_WebAccess->WebViews.CopyFrom(record.WebViews);
+    CopyWebViews(record.WebViews, m_WebAccess ? &m_WebAccess->WebViews : nullptr, stored->WebViews);
+    m_WebAccess = std::move(stored);
     m_WebAccessChange = change;
 }
 
@@ -219,16 +248,7 @@ LONG CKvCfg::SaveWebViews(const CKvWebView20Settings& record)
     }
     code = FinishWrites(code);
     if (code == 0)
-    {
-        // What the engine now reads: the refresh as the slot holds it.
-        CKvWebView20Settings stored;
-        stored.Enabled = record.Enabled;
-        stored.RefreshSecs = AtLeastMinimumRefresh(record.RefreshSecs);
-        stored.URL = record.URL;
-        stored.DefHtmlFile = record.DefHtmlFile;
-        stored.WebViews.CopyFrom(record.WebViews);
-        RememberWebAccess(stored, claimed, 1);
-    }
+        RememberWebAccess(record, claimed, 1);
     return code;
 }
 

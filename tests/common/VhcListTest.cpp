@@ -168,6 +168,28 @@ TEST_F(VhcListTest, NonOwningListLeavesItemsAlive)
     EXPECT_EQ(2, CNamedItem::s_alive);
 }
 
+TEST_F(VhcListTest, ReleasedItemsLeaveInOrderAndTheListEmpty)
+{
+    CVhcList list(1, "owning");
+    for (const char* key : {"c", "a", "b"})
+        list.Add(new CNamedItem(key), 0);
+    std::vector<std::unique_ptr<CVhcBase>> items = list.ReleaseItems();
+    EXPECT_EQ(0, list.GetCount());
+    EXPECT_EQ(nullptr, list.GetFirst());
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ(3, CNamedItem::s_alive) << "released, not destroyed";
+    EXPECT_EQ("c", static_cast<CNamedItem&>(*items[0]).GetKey());
+    EXPECT_EQ("b", static_cast<CNamedItem&>(*items[2]).GetKey());
+    list.Add(items[1].release(), 0);
+    EXPECT_EQ(1, list.OwnsItems()) << "the list still owns what it is given";
+
+    CNamedItem shared("shared");
+    CVhcList borrowing(0, "borrowing");
+    borrowing.Add(&shared, 0);
+    EXPECT_TRUE(borrowing.ReleaseItems().empty()) << "nothing to hand over";
+    EXPECT_EQ(1, borrowing.GetCount());
+}
+
 TEST_F(VhcListTest, SortByName)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
