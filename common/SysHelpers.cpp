@@ -212,9 +212,14 @@ void DeleteFiles(const char* pattern)
 
 CVhcString& GetProgramFileName(CVhcString& result)
 {
-    std::string path = GetOwnProgramPath();
-    size_t separator = path.find_last_of("\\/");
-    return result.Assign(path.substr(separator == std::string::npos ? 0 : separator + 1).c_str());
+    // The program file stays the one it started as: read once per run.
+    static const std::string name = []
+    {
+        const std::string path = GetOwnProgramPath();
+        const size_t separator = path.find_last_of("\\/");
+        return path.substr(separator == std::string::npos ? 0 : separator + 1);
+    }();
+    return result.Assign(name.c_str());
 }
 
 int IsUncPath(const char* path)

@@ -133,7 +133,7 @@ CVhcString& CVhcListNum::JoinToText(const char* separator, CVhcString& result)
     {
         if (node != m_first)
             result.Append(between);
-        result.Append(CVhcString(static_cast<int>(node->value)));
+        result.AppendNumber(node->value);
         m_cursor = node;
     }
     return result;

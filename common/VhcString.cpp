@@ -2,6 +2,7 @@
 
 #include "platform/Unicode.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -158,6 +159,14 @@ CVhcString& CVhcString::Append(const char* text)
 CVhcString& CVhcString::Append(const CVhcString& other)
 {
     m_text.append(other.m_text);
+    ForgetLastField();
+    return *this;
+}
+
+CVhcString& CVhcString::AppendNumber(long number)
+{
+    char digits[24];
+    m_text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
     ForgetLastField();
     return *this;
 }

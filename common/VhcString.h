@@ -41,6 +41,8 @@ public:
 
     CVhcString& Append(const char* text);
     CVhcString& Append(const CVhcString& other);
+    // Appends the number in decimal, a minus sign before a negative one.
+    CVhcString& AppendNumber(long number);
 
     // At most 2046 characters; a longer result is cut.
     CVhcString& Format(const char* format, ...) VHC_PRINTF_CHECK(2, 3);

@@ -23,7 +23,7 @@ void ParseFilter(const CVhcString& text, CKvWebView20Filter& filter)
 CVhcString& FormatFilter(CKvWebView20Filter& filter, CVhcString& result)
 {
     CVhcString numbers;
-    result.Format("%ld", static_cast<long>(filter.Index));
+    result.Assign("").AppendNumber(filter.Index);
     result.Append(FIELD_SEPARATOR).Append(filter.Name);
     result.Append(FIELD_SEPARATOR).Append(filter.CheckTypes.JoinToText(NUMBER_SEPARATOR, numbers));
     result.Append(FIELD_SEPARATOR).Append(filter.OtherSet.JoinToText(NUMBER_SEPARATOR, numbers));

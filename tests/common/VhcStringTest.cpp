@@ -52,6 +52,25 @@ TEST(VhcString, AssignAndAppend)
     EXPECT_STREQ("qrsqrsrs", s.Append(s.GetText() + 4).GetText());
 }
 
+TEST(VhcString, AppendNumber)
+{
+    const struct
+    {
+        long number;
+        const char* text;
+    } cases[] = {{0, "x0"},
+                 {-1, "x-1"},
+                 {2147483647, "x2147483647"},
+                 {-2147483647 - 1, "x-2147483648"},
+                 {9223372036854775807L, "x9223372036854775807"},
+                 {-9223372036854775807L - 1, "x-9223372036854775808"}};
+    for (const auto& c : cases)
+    {
+        CVhcString text("x");
+        EXPECT_STREQ(c.text, text.AppendNumber(c.number).GetText()) << c.number;
+    }
+}
+
 TEST(VhcString, Format)
 {
     CVhcString s("old");
