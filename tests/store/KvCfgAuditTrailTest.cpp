@@ -55,15 +55,6 @@ protected:
         }
         return lines;
     }
-
-    std::string AuditLog()
-    {
-        CVhcString path;
-        std::string posix = m_Cfg.GetAuditLogPath(path).GetText();
-        for (char& c : posix)
-            c = c == '\\' ? '/' : c;
-        return ReadFile(posix);
-    }
 };
 } // namespace
 

@@ -41,15 +41,6 @@ protected:
         Fill(settings, name, folderId, url);
         ASSERT_EQ(0, other.SaveWebViews(settings));
     }
-
-    std::string AuditLog()
-    {
-        CVhcString path;
-        std::string posix = m_Cfg.GetAuditLogPath(path).GetText();
-        for (char& c : posix)
-            c = c == '\\' ? '/' : c;
-        return ReadFile(posix);
-    }
 };
 } // namespace
 

@@ -29,6 +29,15 @@ protected:
     {
         return m_Fixture.GetDataFolder() + "/Ipc/Ctrl/control.log";
     }
+    // The connection's audit trail as it stands.
+    std::string AuditLog()
+    {
+        CVhcString path;
+        std::string posix = m_Cfg.GetAuditLogPath(path).GetText();
+        for (char& c : posix)
+            c = c == '\\' ? '/' : c;
+        return ReadFile(posix);
+    }
     static std::string ReadFile(const std::string& path)
     {
         std::ifstream file(path, std::ios::binary);
