@@ -119,10 +119,17 @@ void BM_SaveWebViews(benchmark::State& state)
     }
     CKvWebView20Settings settings;
     FillSettings(settings);
+    // With the argument 1 each save changes one Web View's refresh, so that it writes a line to
+    // the audit trail too; with 0 it saves what the store holds already, as a Close without
+    // changes does.
+    const bool changeOne = state.range(0) != 0;
+    CKvWebView20* changing = static_cast<CKvWebView20*>(settings.WebViews.GetFirst());
     double saveSeconds = 0;
     double directSeconds = 0;
     for (auto _ : state)
     {
+        if (changeOne)
+            changing->ClientRefreshSecs = changing->ClientRefreshSecs == 30 ? 31 : 30;
         BenchClock::time_point start = BenchClock::now();
         if (cfg.SaveWebViews(settings) != 0)
             state.SkipWithError("SaveWebViews failed");
@@ -141,6 +148,8 @@ void BM_SaveWebViews(benchmark::State& state)
 
 // Each repetition alternates the two sides; the medians over the repetitions are what to read.
 BENCHMARK(BM_SaveWebViews)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
     ->Repetitions(7)

@@ -169,6 +169,11 @@ std::vector<std::string> CKvWebAccessChanges::Describe(const CKvWebView20Setting
     DescribeSettings(before, after, lines);
     const std::vector<const CKvWebView20*> old = ListItems<CKvWebView20>(before.WebViews);
     const std::vector<const CKvWebView20*> now = ListItems<CKvWebView20>(afterWebViews);
+    // A save that leaves every Web View as it was, the common case, has nothing more to tell.
+    if (std::equal(old.begin(), old.end(), now.begin(), now.end(),
+                   [](const CKvWebView20* one, const CKvWebView20* other)
+                   { return one->IsIdentical(*other) != 0; }))
+        return lines;
     const std::vector<int> match = Match(old, now);
     for (size_t from = 0; from < old.size(); ++from)
     {
