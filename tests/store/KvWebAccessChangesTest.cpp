@@ -93,6 +93,14 @@ TEST(KvWebAccessChanges, TwoWebViewsOfOneFolderAreToldApartByName)
             "Web View of folder 2 \"Office problems\" moved from position 2 to 1"});
     EXPECT_EQ(Describe({{2, "Office"}, {2, "Office problems"}}, {{2, "Office problems"}}),
               std::vector<std::string>{"Web View of folder 2 \"Office\" removed from position 1"});
+    // Names equal but for case are one name: each takes the first of them not taken yet.
+    EXPECT_EQ(Describe({{2, "Office"}, {2, "OFFICE"}, {3, "Lab"}},
+                       {{2, "office"}, {3, "LAB"}, {2, "Office"}}),
+              (std::vector<std::string>{
+                  "Web View of folder 3 \"LAB\" moved from position 3 to 2",
+                  "Web View of folder 2 \"office\" name: \"Office\" -> \"office\"",
+                  "Web View of folder 3 \"LAB\" name: \"Lab\" -> \"LAB\"",
+                  "Web View of folder 2 \"Office\" name: \"OFFICE\" -> \"Office\""}));
 }
 
 TEST(KvWebAccessChanges, SettingsAndFiltersReadOnOneLine)
