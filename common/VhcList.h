@@ -35,6 +35,15 @@ public:
     CVhcList& CopyFrom(const CVhcList& other);
 
     int OwnsItems() const { return m_ownsItems; }
+    // The items in list order as the type they are, for readers that hold the list as const;
+    // the iteration cursor stays where it is.
+    template <typename Item> std::vector<const Item*> GetItemsAs() const
+    {
+        std::vector<const Item*> items;
+        for (const Node* node = m_first; node; node = node->next)
+            items.push_back(static_cast<const Item*>(node->item));
+        return items;
+    }
 
 protected:
     // The items in list order.

@@ -128,10 +128,7 @@ CFolderList& CFolderList::CopySortedFrom(const CFolderList& other)
 
 std::vector<const CFolderListItem*> CFolderList::GetEntries() const
 {
-    std::vector<const CFolderListItem*> entries;
-    for (CVhcBase* item : CollectItems())
-        entries.push_back(static_cast<const CFolderListItem*>(item));
-    return entries;
+    return GetItemsAs<CFolderListItem>();
 }
 
 CFolderListItem* CFolderList::FindById(LONG id)

@@ -54,15 +54,12 @@ void CopyWebViews(const CVhcList& webViews, CVhcList* keptBefore, CVhcList& copy
     std::vector<std::unique_ptr<CVhcBase>> kept;
     if (keptBefore != nullptr)
         kept = keptBefore->ReleaseItems();
-    // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& source = const_cast<CVhcList&>(webViews);
-    size_t at = 0;
-    for (CVhcBase* item = source.GetFirst(); item != nullptr; item = source.GetNext(), ++at)
+    const std::vector<const CKvWebView20*> source = webViews.GetItemsAs<CKvWebView20>();
+    for (size_t at = 0; at < source.size(); ++at)
     {
-        const auto& webView = static_cast<const CKvWebView20&>(*item);
-        const bool unchanged =
-            at < kept.size() && static_cast<CKvWebView20&>(*kept[at]).IsIdentical(webView);
-        std::unique_ptr<CVhcBase> next(unchanged ? kept[at].release() : webView.Clone());
+        const bool unchanged = at < kept.size() &&
+                               static_cast<const CKvWebView20&>(*kept[at]).IsIdentical(*source[at]);
+        std::unique_ptr<CVhcBase> next(unchanged ? kept[at].release() : source[at]->Clone());
         if (copy.Add(next.get(), 1))
             next.release();
     }

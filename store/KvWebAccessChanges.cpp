@@ -10,16 +10,6 @@
 
 namespace
 {
-template <typename Item> std::vector<const Item*> ListItems(const CVhcList& items)
-{
-    // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& list = const_cast<CVhcList&>(items);
-    std::vector<const Item*> listed;
-    for (CVhcBase* item = list.GetFirst(); item; item = list.GetNext())
-        listed.push_back(static_cast<const Item*>(item));
-    return listed;
-}
-
 // The key that CompareNumberAndName compares: the folder, then the name's lower-cased bytes.
 std::string MatchKey(const CKvWebView20& webView, bool withName)
 {
@@ -167,8 +157,8 @@ std::vector<std::string> CKvWebAccessChanges::Describe(const CKvWebView20Setting
 {
     std::vector<std::string> lines;
     DescribeSettings(before, after, lines);
-    const std::vector<const CKvWebView20*> old = ListItems<CKvWebView20>(before.WebViews);
-    const std::vector<const CKvWebView20*> now = ListItems<CKvWebView20>(afterWebViews);
+    const std::vector<const CKvWebView20*> old = before.WebViews.GetItemsAs<CKvWebView20>();
+    const std::vector<const CKvWebView20*> now = afterWebViews.GetItemsAs<CKvWebView20>();
     // A save that leaves every Web View as it was, the common case, has nothing more to tell.
     if (std::equal(old.begin(), old.end(), now.begin(), now.end(),
                    [](const CKvWebView20* one, const CKvWebView20* other)

@@ -2,6 +2,7 @@
 
 #include "store/KvWebView20Filter.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -60,20 +61,14 @@ int CKvWebView20::IsIdentical(const CKvWebView20& other) const
         !Name.Equals(other.Name) || !AuxText1.Equals(other.AuxText1) ||
         !AuxText2.Equals(other.AuxText2))
         return 0;
-    // Walking moves the lists' cursors, which are not part of their contents.
-    CVhcList& mine = const_cast<CVhcList&>(Filters);
-    CVhcList& theirs = const_cast<CVhcList&>(other.Filters);
-    if (&mine == &theirs)
-        return 1;
-    CVhcBase* one = mine.GetFirst();
-    CVhcBase* another = theirs.GetFirst();
-    for (; one && another; one = mine.GetNext(), another = theirs.GetNext())
-    {
-        if (!static_cast<const CKvWebView20Filter*>(one)->IsIdentical(
-                *static_cast<const CKvWebView20Filter*>(another)))
-            return 0;
-    }
-    return !one && !another ? 1 : 0;
+    const std::vector<const CKvWebView20Filter*> mine = Filters.GetItemsAs<CKvWebView20Filter>();
+    const std::vector<const CKvWebView20Filter*> theirs =
+        other.Filters.GetItemsAs<CKvWebView20Filter>();
+    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
+                      [](const CKvWebView20Filter* one, const CKvWebView20Filter* another)
+                      { return one->IsIdentical(*another) != 0; })
+               ? 1
+               : 0;
 }
 
 int CKvWebView20::IsEqual(const CVhcBase& other) const
