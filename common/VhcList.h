@@ -44,6 +44,27 @@ public:
             items.push_back(static_cast<const Item*>(node->item));
         return items;
     }
+    // The same walk without collecting: visit gets each item, in list order, as the type it is.
+    template <typename Item, typename Visit> void ForEachAs(Visit visit) const
+    {
+        for (const Node* node = m_first; node; node = node->next)
+            visit(*static_cast<const Item*>(node->item));
+    }
+    // 1 when both lists hold as many items and each pair at the same place passes the test;
+    // neither cursor moves.
+    template <typename Item, typename Test>
+    int HasSameItemsAs(const CVhcList& other, Test isSame) const
+    {
+        const Node* mine = m_first;
+        const Node* theirs = other.m_first;
+        for (; mine && theirs; mine = mine->next, theirs = theirs->next)
+        {
+            if (!isSame(*static_cast<const Item*>(mine->item),
+                        *static_cast<const Item*>(theirs->item)))
+                return 0;
+        }
+        return !mine && !theirs ? 1 : 0;
+    }
 
 protected:
     // The items in list order.

@@ -127,14 +127,21 @@ CVhcString& CVhcListNum::JoinToText(const char* separator, CVhcString& result)
 {
     const CVhcString between(separator); // may be the result's own text
     result.Assign("");
-    if (between.IsEmpty())
+    AppendJoined(between, result);
+    if (!between.IsEmpty() && m_last)
+        m_cursor = m_last;
+    return result;
+}
+
+CVhcString& CVhcListNum::AppendJoined(const char* separator, CVhcString& result) const
+{
+    if (separator == nullptr || *separator == '\0')
         return result;
-    for (Node* node = m_first; node; node = node->next)
+    for (const Node* node = m_first; node; node = node->next)
     {
         if (node != m_first)
-            result.Append(between);
+            result.Append(separator);
         result.AppendNumber(node->value);
-        m_cursor = node;
     }
     return result;
 }

@@ -31,6 +31,9 @@ public:
     // Reads the numbers up to the first empty field; 0 and an empty list for malformed text.
     int ParseFrom(const char* separator, const char* text, int allowDuplicates);
     CVhcString& JoinToText(const char* separator, CVhcString& result);
+    // Appends the numbers as JoinToText joins them, leaving the cursor alone; the separator must
+    // not lie in the result's own text.
+    CVhcString& AppendJoined(const char* separator, CVhcString& result) const;
 
 private:
     struct Node

@@ -105,16 +105,22 @@ void CVhcString::SetText(std::string&& text)
     ForgetLastField();
 }
 
+// In place, so that a text assigned again and again keeps its buffer; the text may lie in this
+// one's own.
 CVhcString& CVhcString::Assign(const char* text)
 {
-    SetText(std::string(OrEmpty(text)));
+    m_text.assign(OrEmpty(text));
+    ForgetLastField();
     return *this;
 }
 
 CVhcString& CVhcString::Assign(const CVhcString& other)
 {
     if (this != &other)
-        SetText(std::string(other.m_text));
+    {
+        m_text.assign(other.m_text);
+        ForgetLastField();
+    }
     return *this;
 }
 

@@ -88,12 +88,12 @@ void ReadRecord(IKvWebViewRecord* record, CKvWebView20& webView, CVhcString& fil
     CKvCfg::TakeStoreText(text, webView.AuxText2);
 }
 
-// A null Web View writes the empty record.
-void WriteRecord(IKvWebViewRecord* record, const CKvWebView20* webView)
+// A null Web View writes the empty record; filtersText is room for the filters text, kept from
+// record to record.
+void WriteRecord(IKvWebViewRecord* record, const CKvWebView20* webView, CVhcString& filtersText)
 {
     static const CKvWebView20 emptyWebView;
     const CKvWebView20& source = webView != nullptr ? *webView : emptyWebView;
-    CVhcString filtersText;
     FormatFilters(source, filtersText);
     record->put_Enabled(ToVariantBool(source.Enabled));
     record->put_ShowInIndex(ToVariantBool(source.ShowInIndex));
@@ -268,17 +268,15 @@ LONG CKvCfg::GetWebViewRecords(const CKvWebView20Settings& record,
 LONG CKvCfg::WriteWebViewRecords(const CKvWebView20Settings& record,
                                  std::vector<CComVariant>& records)
 {
-    // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& webViews = const_cast<CVhcList&>(record.WebViews);
-    CVhcBase* item = webViews.GetFirst();
+    const std::vector<const CKvWebView20*> webViews = record.WebViews.GetItemsAs<CKvWebView20>();
+    CVhcString filtersText;
     for (LONG number = 0; number < KV_WEB_VIEW_RECORDS; ++number)
     {
         IKvWebViewRecord* stored = records[number].GetDispatch<IKvWebViewRecord>();
-        const auto* webView = static_cast<const CKvWebView20*>(item);
-        item = item != nullptr ? webViews.GetNext() : nullptr;
         if (stored == nullptr)
             continue;
-        WriteRecord(stored, webView);
+        const size_t at = static_cast<size_t>(number);
+        WriteRecord(stored, at < webViews.size() ? webViews[at] : nullptr, filtersText);
         m_Store->PutWebViewRecord(&records[number].Get());
         // A record the component did not store stops the save.
         if (const LONG code = GetStoreError())

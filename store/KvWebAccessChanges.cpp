@@ -90,7 +90,7 @@ std::string Numbers(const CVhcListNum& numbers, const char* none)
     if (numbers.GetCount() == 0)
         return none;
     CVhcString text;
-    return const_cast<CVhcListNum&>(numbers).JoinToText(",", text).GetText();
+    return numbers.AppendJoined(",", text).GetText();
 }
 
 std::string Subject(const CKvWebView20& webView)
@@ -242,19 +242,18 @@ std::string CKvWebAccessChanges::HidePassword(const std::string& url)
 
 std::string CKvWebAccessChanges::SummarizeFilters(const CKvWebView20& webView)
 {
-    CVhcList& filters = const_cast<CVhcList&>(webView.Filters);
     std::string summary;
-    for (CVhcBase* item = filters.GetFirst(); item; item = filters.GetNext())
-    {
-        const auto& filter = static_cast<const CKvWebView20Filter&>(*item);
-        if (!summary.empty())
-            summary += ", ";
-        summary += Quote(filter.Name.GetText()) + " (check types " +
-                   Numbers(filter.CheckTypes, "all") + ", results " +
-                   Numbers(filter.Results, "all");
-        if (filter.OtherSet.GetCount() > 0)
-            summary += ", other " + Numbers(filter.OtherSet, "");
-        summary += ")";
-    }
+    webView.Filters.ForEachAs<CKvWebView20Filter>(
+        [&summary](const CKvWebView20Filter& filter)
+        {
+            if (!summary.empty())
+                summary += ", ";
+            summary += Quote(filter.Name.GetText()) + " (check types " +
+                       Numbers(filter.CheckTypes, "all") + ", results " +
+                       Numbers(filter.Results, "all");
+            if (filter.OtherSet.GetCount() > 0)
+                summary += ", other " + Numbers(filter.OtherSet, "");
+            summary += ")";
+        });
     return summary.empty() ? "none" : summary;
 }

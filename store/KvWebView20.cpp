@@ -2,7 +2,6 @@
 
 #include "store/KvWebView20Filter.h"
 
-#include <algorithm>
 #include <new>
 
 namespace
@@ -61,14 +60,9 @@ int CKvWebView20::IsIdentical(const CKvWebView20& other) const
         !Name.Equals(other.Name) || !AuxText1.Equals(other.AuxText1) ||
         !AuxText2.Equals(other.AuxText2))
         return 0;
-    const std::vector<const CKvWebView20Filter*> mine = Filters.GetItemsAs<CKvWebView20Filter>();
-    const std::vector<const CKvWebView20Filter*> theirs =
-        other.Filters.GetItemsAs<CKvWebView20Filter>();
-    return std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(),
-                      [](const CKvWebView20Filter* one, const CKvWebView20Filter* another)
-                      { return one->IsIdentical(*another) != 0; })
-               ? 1
-               : 0;
+    return Filters.HasSameItemsAs<CKvWebView20Filter>(
+        other.Filters, [](const CKvWebView20Filter& one, const CKvWebView20Filter& another)
+        { return one.IsIdentical(another) != 0; });
 }
 
 int CKvWebView20::IsEqual(const CVhcBase& other) const

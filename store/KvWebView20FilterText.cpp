@@ -20,15 +20,13 @@ void ParseFilter(const CVhcString& text, CKvWebView20Filter& filter)
     filter.Results.ParseFrom(NUMBER_SEPARATOR, text.GetField(FIELD_SEPARATOR, "", field, 4), 0);
 }
 
-CVhcString& FormatFilter(CKvWebView20Filter& filter, CVhcString& result)
+void AppendFilter(const CKvWebView20Filter& filter, CVhcString& result)
 {
-    CVhcString numbers;
-    result.Assign("").AppendNumber(filter.Index);
-    result.Append(FIELD_SEPARATOR).Append(filter.Name);
-    result.Append(FIELD_SEPARATOR).Append(filter.CheckTypes.JoinToText(NUMBER_SEPARATOR, numbers));
-    result.Append(FIELD_SEPARATOR).Append(filter.OtherSet.JoinToText(NUMBER_SEPARATOR, numbers));
-    return result.Append(FIELD_SEPARATOR)
-        .Append(filter.Results.JoinToText(NUMBER_SEPARATOR, numbers));
+    result.AppendNumber(filter.Index);
+    result.Append(FIELD_SEPARATOR).Append(filter.Name).Append(FIELD_SEPARATOR);
+    filter.CheckTypes.AppendJoined(NUMBER_SEPARATOR, result).Append(FIELD_SEPARATOR);
+    filter.OtherSet.AppendJoined(NUMBER_SEPARATOR, result).Append(FIELD_SEPARATOR);
+    filter.Results.AppendJoined(NUMBER_SEPARATOR, result);
 }
 
 } // namespace
@@ -51,15 +49,13 @@ void ParseFilters(const CVhcString& filtersText, CKvWebView20& webView)
 CVhcString& FormatFilters(const CKvWebView20& webView, CVhcString& result)
 {
     result.Assign("");
-    // Walking moves the list's cursor, which is not part of its contents.
-    CVhcList& filters = const_cast<CVhcList&>(webView.Filters);
-    CVhcString text;
-    for (CVhcBase* item = filters.GetFirst(); item != nullptr; item = filters.GetNext())
-    {
-        if (!result.IsEmpty())
-            result.Append(FILTER_SEPARATOR);
-        result.Append(FormatFilter(*static_cast<CKvWebView20Filter*>(item), text));
-    }
+    webView.Filters.ForEachAs<CKvWebView20Filter>(
+        [&result](const CKvWebView20Filter& filter)
+        {
+            if (!result.IsEmpty())
+                result.Append(FILTER_SEPARATOR);
+            AppendFilter(filter, result);
+        });
     return result;
 }
 

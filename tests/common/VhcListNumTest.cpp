@@ -114,6 +114,21 @@ TEST(VhcListNum, JoinToText)
     EXPECT_STREQ("1#5#-3", list.JoinToText(text, text).GetText());
 }
 
+TEST(VhcListNum, AppendJoinedAddsToTheTextAndLeavesTheCursor)
+{
+    CVhcListNum list;
+    CVhcString text("x=");
+    EXPECT_STREQ("x=", list.AppendJoined(";;", text).GetText());
+    list.Add(4, 0);
+    list.Add(-1, 0);
+    list.Add(9, 0);
+    EXPECT_EQ(4, list.GetFirst());
+    EXPECT_STREQ("x=4;;-1;;9", list.AppendJoined(";;", text).GetText());
+    EXPECT_STREQ("x=4;;-1;;9", list.AppendJoined("", text).GetText());
+    EXPECT_STREQ("x=4;;-1;;9", list.AppendJoined(nullptr, text).GetText());
+    EXPECT_EQ(-1, list.GetNext());
+}
+
 TEST(VhcListNum, JoinThenParseGivesTheSameList)
 {
     const std::vector<std::vector<LONG>> lists = {

@@ -50,6 +50,20 @@ TEST(VhcString, AssignAndAppend)
     EXPECT_STREQ("qrs", s.Append(static_cast<const char*>(nullptr)).GetText());
     EXPECT_STREQ("qrsqrs", s.Append(s).GetText());
     EXPECT_STREQ("qrsqrsrs", s.Append(s.GetText() + 4).GetText());
+    EXPECT_STREQ("rsrs", s.Assign(s.GetText() + 4).GetText());
+    EXPECT_STREQ("rsrs", s.Assign(s).GetText());
+}
+
+TEST(VhcString, AssignedTextIsReadFromItsFirstField)
+{
+    // The field read last is remembered; a text assigned in the same buffer must not reuse it.
+    CVhcString text("a;b;c");
+    CVhcString field;
+    EXPECT_STREQ("b", text.GetField(";", "", field, 1).GetText());
+    text.Assign("xx;yyyy;z");
+    EXPECT_STREQ("z", text.GetField(";", "", field, 2).GetText());
+    text.Assign(CVhcString("1;2;3"));
+    EXPECT_STREQ("3", text.GetField(";", "", field, 2).GetText());
 }
 
 TEST(VhcString, AppendNumber)
