@@ -21,8 +21,10 @@ template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
     // After a failed write the bracket stores nothing more: this write fails as well.
     if (m_FailedWrite != KV_OK)
         return failCode;
-    // The write starts from the newest state; the walk reads again afterwards and sees it.
+    // The write starts from the newest state; the walk reads again afterwards and sees it, and
+    // so do the Web View records.
     m_Nodes.Pause();
+    m_WebViews.Forget();
     int code = m_Db.BeginWrite(failCode);
     if (code != KV_OK)
         return FailBracket(code);
@@ -57,6 +59,7 @@ HRESULT CKvCfgStore::Connect()
     if (dataFolder.empty())
         return Done(KV_ERR_LOCATION_NOT_SET);
     m_Nodes.Clear();
+    m_WebViews.Forget();
     m_FailedWrite = KV_OK;
     m_CommitFailCode = KV_ADVANCED_CODES.update;
     int code = m_Db.Open(LocateStore(dataFolder));
@@ -73,6 +76,7 @@ HRESULT CKvCfgStore::Disconnect()
         return Done(KV_OK);
     // The walk's statement ends before the connection does.
     m_Nodes.Clear();
+    m_WebViews.Forget();
     const int code = m_FailedWrite != KV_OK ? m_FailedWrite : m_Db.Commit(m_CommitFailCode);
     m_FailedWrite = KV_OK;
     m_Db.Close();
@@ -167,7 +171,7 @@ HRESULT CKvCfgStore::GetWebViewRecord(LONG number, VARIANT* record)
     if (!m_Db.IsOpen())
         return Done(KV_ERR_NOT_OPENED);
     SKvWebViewRow row;
-    int code = ReadWebViewRow(m_Db, number, row);
+    int code = m_WebViews.Read(m_Db, number, row);
     if (code == KV_OK)
         PutDispatchOut(new CKvWebViewRecord(row), record);
     return Done(code);

@@ -9,6 +9,7 @@
 #include "components/vhkvcfg/KvDispatchObject.h"
 #include "components/vhkvcfg/KvNodeCursor.h"
 #include "components/vhkvcfg/KvStoreDb.h"
+#include "components/vhkvcfg/KvWebViewRows.h"
 #include "store/KvCfgInterfaces.h"
 
 class CKvCfgStore : public CKvDispatchObject<IKvCfgStore, IID_IKvCfgStore>
@@ -41,6 +42,7 @@ private:
     // The update code of the table written last: what a failed commit reports.
     int m_CommitFailCode = 0;
     LONG m_LastError = 0;
+    CKvWebViewRows m_WebViews;
     // Declared after the connection, so that its statement is gone before the connection ends.
     CKvNodeCursor m_Nodes;
 };

@@ -95,6 +95,22 @@ int WriteSlot(CKvStoreDb& db, int slot, const std::string& text)
     return statement->Run() ? KV_OK : KV_ADVANCED_CODES.update;
 }
 
+namespace
+{
+// The columns after the number, as the Web View readers select them from column `first` on.
+void TakeWebViewColumns(const CKvSqlStatement& statement, int first, SKvWebViewRow& row)
+{
+    row.enabled = statement.ColumnInt(first);
+    row.showInIndex = statement.ColumnInt(first + 1);
+    row.name = statement.ColumnTextView(first + 2);
+    row.auxText1 = statement.ColumnTextView(first + 3);
+    row.folderId = statement.ColumnInt(first + 4);
+    row.filtersText = statement.ColumnTextView(first + 5);
+    row.clientRefreshSecs = statement.ColumnInt(first + 6);
+    row.auxText2 = statement.ColumnTextView(first + 7);
+}
+} // namespace
+
 int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row)
 {
     if (number < 0 || number >= KV_WEB_VIEW_COUNT)
@@ -108,15 +124,29 @@ int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row)
     if (result != EKvStep::Row)
         return CodeForRead(result, KV_WEB_VIEWS_CODES);
     row.number = number;
-    row.enabled = statement->ColumnInt(0);
-    row.showInIndex = statement->ColumnInt(1);
-    row.name = statement->ColumnText(2);
-    row.auxText1 = statement->ColumnText(3);
-    row.folderId = statement->ColumnInt(4);
-    row.filtersText = statement->ColumnText(5);
-    row.clientRefreshSecs = statement->ColumnInt(6);
-    row.auxText2 = statement->ColumnText(7);
+    TakeWebViewColumns(*statement, 0, row);
     return KV_OK;
+}
+
+int ReadWebViewRows(CKvStoreDb& db, std::vector<SKvWebViewRow>& rows)
+{
+    rows.clear();
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("SELECT Number, Enabled, ShowInIndex, Name, AuxText1, FolderId, "
+                   "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
+                   "WHERE Number >= 0 AND Number < ? ORDER BY Number");
+    statement->BindInt(1, KV_WEB_VIEW_COUNT);
+    EKvStep result = statement->Step();
+    for (; result == EKvStep::Row; result = statement->Step())
+    {
+        SKvWebViewRow& row = rows.emplace_back();
+        row.number = statement->ColumnInt(0);
+        TakeWebViewColumns(*statement, 1, row);
+    }
+    if (result == EKvStep::Done)
+        return KV_OK;
+    rows.clear();
+    return KV_WEB_VIEWS_CODES.query;
 }
 
 int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row)
@@ -127,14 +157,15 @@ int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row)
         db.Prepare("UPDATE WebViews20 SET Enabled = ?, ShowInIndex = ?, Name = ?, "
                    "AuxText1 = ?, FolderId = ?, FiltersText = ?, "
                    "ClientRefreshSecs = ?, AuxText2 = ? WHERE Number = ?");
+    // The row outlives the statement's use, whose end clears the values bound.
     statement->BindInt(1, row.enabled);
     statement->BindInt(2, row.showInIndex);
-    statement->BindText(3, row.name);
-    statement->BindText(4, row.auxText1);
+    statement->BindStaticText(3, row.name);
+    statement->BindStaticText(4, row.auxText1);
     statement->BindInt(5, row.folderId);
-    statement->BindText(6, row.filtersText);
+    statement->BindStaticText(6, row.filtersText);
     statement->BindInt(7, row.clientRefreshSecs);
-    statement->BindText(8, row.auxText2);
+    statement->BindStaticText(8, row.auxText2);
     statement->BindInt(9, row.number);
     if (!statement->Run())
         return KV_WEB_VIEWS_CODES.update;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 int ReadMetaRow(CKvStoreDb& db, SKvMetaRow& row);
 // Writes the row as the store's one meta record.
@@ -18,6 +19,8 @@ int WriteSlot(CKvStoreDb& db, int slot, const std::string& text);
 
 // Records 0 to 127.
 int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row);
+// Every stored record from 0 to 127 in one read, by number; a number may be missing.
+int ReadWebViewRows(CKvStoreDb& db, std::vector<SKvWebViewRow>& rows);
 int WriteWebViewRow(CKvStoreDb& db, const SKvWebViewRow& row);
 
 // The nodes stored after position ?1, in store order: the position, the parent id, then one

@@ -6,9 +6,11 @@
 #include "platform/ComPtr.h"
 #include "platform/ComVariant.h"
 #include "store/KvCfgInterfaces.h"
+#include "tests/support/PrivatePostgres.h"
 #include "tests/support/StoreFixture.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <sstream>
@@ -57,6 +59,20 @@ protected:
         SProgramRun run = m_Fixture.RunKvcfg({"get-slot", std::to_string(slot)});
         EXPECT_EQ(0, run.exitCode) << run.err;
         return run.out.empty() ? run.out : run.out.substr(0, run.out.size() - 1);
+    }
+    // Runs the statement on the store as another program would.
+    bool RunStoreSql(const char* sql)
+    {
+        if (m_Fixture.GetBackend() == EStoreBackend::Postgres)
+        {
+            std::string error;
+            return CPrivatePostgres::Get().RunSql(m_Fixture.GetConnection(), sql, error);
+        }
+        sqlite3* db = nullptr;
+        bool done = sqlite3_open(m_Fixture.GetStorePath().c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return done;
     }
     static std::string ReadFile(const std::string& path)
     {

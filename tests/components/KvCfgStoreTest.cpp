@@ -73,6 +73,28 @@ protected:
         SProgramRun run = m_Fixture.RunKvcfg({"import", path});
         ASSERT_EQ(0, run.exitCode) << run.err;
     }
+    // The record's name, or the code of reading it.
+    std::string WebViewName(LONG number)
+    {
+        CComVariant record;
+        m_Store->GetWebViewRecord(number, record.Receive());
+        auto* webView = record.GetDispatch<IKvWebViewRecord>();
+        if (LastCode() != 0 || webView == nullptr)
+            return "code " + std::to_string(LastCode());
+        CComBstr name;
+        webView->get_Name(name.Receive());
+        return name.ToUtf8();
+    }
+    void PutWebViewName(LONG number, const std::string& name)
+    {
+        CComVariant record;
+        m_Store->GetWebViewRecord(number, record.Receive());
+        auto* webView = record.GetDispatch<IKvWebViewRecord>();
+        ASSERT_NE(nullptr, webView);
+        webView->put_Name(CComBstr::FromUtf8(name).Get());
+        m_Store->PutWebViewRecord(&record.Get());
+        ASSERT_EQ(0, LastCode());
+    }
 };
 
 TEST_P(KvCfgStore, MetaRecordCarriesTheVersionText)
@@ -197,6 +219,47 @@ TEST_P(KvCfgStore, HoldsExactly128WebViewRecords)
     EXPECT_EQ(128, std::count(run.out.begin(), run.out.end(), '\n'));
     EXPECT_NE(std::string::npos,
               run.out.find("number=127 Enabled=0 ShowInIndex=0 Name=\"View 127\""));
+}
+
+// The records come from one read per transaction; each read must still show what the bracket
+// sees: its own writes, and another program's once the bracket writes or a new one begins.
+TEST_P(KvCfgStore, WebViewRecordsShowWhatTheBracketSees)
+{
+    MakeStoreAndComponent();
+    ASSERT_EQ(0, ConnectCode());
+    EXPECT_EQ("", WebViewName(7));
+    ASSERT_TRUE(RunStoreSql("UPDATE WebViews20 SET Name = 'other' WHERE Number = 7"));
+    EXPECT_EQ("", WebViewName(7)); // the reads up to the first write see one state
+    PutWebViewName(3, "mine");
+    EXPECT_EQ("mine", WebViewName(3));
+    EXPECT_EQ("other", WebViewName(7)); // the write started from the newest state
+    PutWebViewName(3, "mine again");
+    EXPECT_EQ("mine again", WebViewName(3));
+    m_Store->Disconnect();
+    ASSERT_TRUE(RunStoreSql("UPDATE WebViews20 SET Name = 'later' WHERE Number = 9"));
+    ASSERT_EQ(0, ConnectCode());
+    EXPECT_EQ("later", WebViewName(9));
+    EXPECT_EQ("mine again", WebViewName(3));
+    m_Store->Disconnect();
+}
+
+TEST_P(KvCfgStore, AMissingWebViewRecordFailsAloneAndItsNeighboursRead)
+{
+    MakeStoreAndComponent();
+    for (const char* name : {"n0", "n4", "n5", "n6", "n127"})
+    {
+        const std::string sql =
+            std::string("UPDATE WebViews20 SET Name = '") + name + "' WHERE Number = " + (name + 1);
+        ASSERT_TRUE(RunStoreSql(sql.c_str())) << sql;
+    }
+    ASSERT_TRUE(RunStoreSql("DELETE FROM WebViews20 WHERE Number = 5"));
+    ASSERT_EQ(0, ConnectCode());
+    EXPECT_EQ("n127", WebViewName(127));
+    EXPECT_EQ("n4", WebViewName(4));
+    EXPECT_EQ("code 25146", WebViewName(5));
+    EXPECT_EQ("n6", WebViewName(6));
+    EXPECT_EQ("n0", WebViewName(0));
+    m_Store->Disconnect();
 }
 
 TEST_P(KvCfgStore, WebViewPropertiesRoundTrip)

@@ -3,9 +3,6 @@
 // of its bracket stored.
 
 #include "tests/components/ComponentTestBase.h"
-#include "tests/support/PrivatePostgres.h"
-
-#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -29,21 +26,8 @@ protected:
     }
 
     // Makes the store look like one made before the count was kept.
-    void DropChangeTable() { ASSERT_TRUE(RunSql("DROP TABLE WebAccessChanges")); }
-    bool HasChangeTable() { return RunSql("SELECT Counter FROM WebAccessChanges"); }
-    bool RunSql(const char* sql)
-    {
-        if (GetParam() == EStoreBackend::Postgres)
-        {
-            std::string error;
-            return CPrivatePostgres::Get().RunSql(m_Fixture.GetConnection(), sql, error);
-        }
-        sqlite3* db = nullptr;
-        bool done = sqlite3_open(m_Fixture.GetStorePath().c_str(), &db) == SQLITE_OK &&
-                    sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return done;
-    }
+    void DropChangeTable() { ASSERT_TRUE(RunStoreSql("DROP TABLE WebAccessChanges")); }
+    bool HasChangeTable() { return RunStoreSql("SELECT Counter FROM WebAccessChanges"); }
     // Equal when nothing was written: the store file with what its write-ahead log holds, or
     // what kvcfg shows of a database's Web Access.
     std::string StoreBytes()
