@@ -1,5 +1,8 @@
 #include "common/VhcListNum.h"
 
+#include <charconv>
+#include <cstring>
+
 namespace
 {
 // A field that converts to 0 must be exactly "0"; 'abc', '00' and ' 0' are malformed.
@@ -135,13 +138,30 @@ CVhcString& CVhcListNum::JoinToText(const char* separator, CVhcString& result)
 
 CVhcString& CVhcListNum::AppendJoined(const char* separator, CVhcString& result) const
 {
-    if (separator == nullptr || *separator == '\0')
+    if (separator == nullptr || *separator == '\0' || m_first == nullptr)
         return result;
+    // Numbers and separators gather in a buffer that goes to the text in few pieces; each
+    // piece of the loop needs room for one separator and the longest number.
+    const size_t separatorLength = std::strlen(separator);
+    char buffer[256];
+    const size_t room = sizeof buffer - 12;
+    size_t used = 0;
     for (const Node* node = m_first; node; node = node->next)
     {
-        if (node != m_first)
-            result.Append(separator);
-        result.AppendNumber(node->value);
+        if (used + separatorLength > room)
+        {
+            result.Append(buffer, used);
+            used = 0;
+        }
+        if (node != m_first && separatorLength > room)
+            result.Append(separator, separatorLength);
+        else if (node != m_first)
+        {
+            std::memcpy(buffer + used, separator, separatorLength);
+            used += separatorLength;
+        }
+        used = static_cast<size_t>(
+            std::to_chars(buffer + used, buffer + sizeof buffer, node->value).ptr - buffer);
     }
-    return result;
+    return result.Append(buffer, used);
 }

@@ -169,6 +169,14 @@ CVhcString& CVhcString::Append(const CVhcString& other)
     return *this;
 }
 
+CVhcString& CVhcString::Append(const char* text, size_t length)
+{
+    if (text != nullptr)
+        m_text.append(text, length);
+    ForgetLastField();
+    return *this;
+}
+
 CVhcString& CVhcString::AppendNumber(long number)
 {
     char digits[24];

@@ -41,6 +41,8 @@ public:
 
     CVhcString& Append(const char* text);
     CVhcString& Append(const CVhcString& other);
+    // Exactly length bytes from text.
+    CVhcString& Append(const char* text, size_t length);
     // Appends the number in decimal, a minus sign before a negative one.
     CVhcString& AppendNumber(long number);
 

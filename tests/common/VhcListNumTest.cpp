@@ -129,6 +129,31 @@ TEST(VhcListNum, AppendJoinedAddsToTheTextAndLeavesTheCursor)
     EXPECT_EQ(-1, list.GetNext());
 }
 
+TEST(VhcListNum, AppendJoinedOfLongListsAndSeparators)
+{
+    // Lists and separators longer than the join gathers at once.
+    std::vector<LONG> many;
+    for (LONG step = 0; step < 100; ++step)
+        many.push_back(static_cast<LONG>(-2147483648LL + step * 40000001LL));
+    for (const std::string& separator :
+         {std::string(";;"), std::string(240, 's'), std::string(300, 'x'), std::string(1000, 'y')})
+    {
+        for (const std::vector<LONG>& values : {std::vector<LONG>{}, std::vector<LONG>{7}, many})
+        {
+            CVhcListNum list;
+            std::string expected = "start:";
+            for (LONG value : values)
+            {
+                list.Add(value, 1);
+                expected += (expected.size() > 6 ? separator : "") + std::to_string(value);
+            }
+            CVhcString text("start:");
+            list.AppendJoined(separator.c_str(), text);
+            EXPECT_EQ(expected, text.GetText()) << separator.size() << " " << values.size();
+        }
+    }
+}
+
 TEST(VhcListNum, JoinThenParseGivesTheSameList)
 {
     const std::vector<std::vector<LONG>> lists = {
