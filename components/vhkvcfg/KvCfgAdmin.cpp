@@ -162,9 +162,14 @@ int CKvCfgAdmin::GetSlot(int slot, std::string& text)
                    [&](CKvStoreDb& db) { return ReadSlot(db, slot, text); });
 }
 
-int CKvCfgAdmin::SetSlot(int slot, const std::string& text)
+int CKvCfgAdmin::SetSlot(int slot, const std::string& text, bool raisesWebAccessChange)
 {
-    return RunWrite([&](CKvStoreDb& db) { return WriteSlot(db, slot, text); });
+    return RunWrite(
+        [&](CKvStoreDb& db)
+        {
+            const int code = WriteSlot(db, slot, text);
+            return code == KV_OK && raisesWebAccessChange ? RaiseWebAccessChange(db) : code;
+        });
 }
 
 int CKvCfgAdmin::ReadWebViews(std::vector<SKvWebViewRow>& rows)

@@ -51,7 +51,9 @@ public:
 
     int ReadMeta(SKvMetaRow& row);
     int GetSlot(int slot, std::string& text);
-    int SetSlot(int slot, const std::string& text);
+    // With raisesWebAccessChange the same transaction raises the Web Access change count, so
+    // that a save which read the Web Access before is refused instead of writing over the text.
+    int SetSlot(int slot, const std::string& text, bool raisesWebAccessChange = false);
     // All 128 records in number order.
     int ReadWebViews(std::vector<SKvWebViewRow>& rows);
     int WriteWebView(const SKvWebViewRow& row);

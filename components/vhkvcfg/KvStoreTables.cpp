@@ -292,6 +292,16 @@ int WriteWebAccessChange(CKvStoreDb& db, int64_t change)
     return statement->Run() ? KV_OK : KV_WEB_VIEWS_CODES.update;
 }
 
+int RaiseWebAccessChange(CKvStoreDb& db)
+{
+    if (!db.ExecuteSchema(KV_WEB_ACCESS_CHANGES_SCHEMA))
+        return KV_WEB_VIEWS_CODES.update;
+    CKvStoreDb::CStatementUse statement =
+        db.Prepare("INSERT INTO WebAccessChanges (Id, Counter) VALUES (1, 1) "
+                   "ON CONFLICT (Id) DO UPDATE SET Counter = WebAccessChanges.Counter + 1");
+    return statement->Run() ? KV_OK : KV_WEB_VIEWS_CODES.update;
+}
+
 int ReadTreeText(CKvStoreDb& db, std::string& text)
 {
     CKvStoreDb::CStatementUse statement =

@@ -44,6 +44,8 @@ int ReadWebAccessChange(CKvStoreDb& db, int64_t& change);
 int ClaimWebAccessChange(CKvStoreDb& db, int64_t seen, int64_t& claimed);
 // Sets the count as it is, making the table where it is missing.
 int WriteWebAccessChange(CKvStoreDb& db, int64_t change);
+// Raises the count by one whatever it is, making the table where it is missing.
+int RaiseWebAccessChange(CKvStoreDb& db);
 
 int ReadTreeText(CKvStoreDb& db, std::string& text);
 int WriteTreeText(CKvStoreDb& db, const std::string& text);

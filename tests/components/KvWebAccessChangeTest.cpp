@@ -161,6 +161,33 @@ TEST_P(KvWebAccessChange, OlderStoreGetsTheCountWithItsFirstClaim)
     EXPECT_EQ(1, ReadChange());
 }
 
+// kvcfg setting the Web Access slot is a Web Access save: a dialog that loaded before it is
+// refused instead of writing over it. Other slots leave the count.
+TEST_P(KvWebAccessChange, KvcfgSettingTheWebAccessSlotRaisesTheCount)
+{
+    const std::string webAccess = "Enabled:=1;;RefreshSecs:=30;;URL:=http://kv/;;DefHtmlFile:=";
+    for (bool older : {false, true})
+    {
+        SCOPED_TRACE(older ? "store made before the count" : "new store");
+        if (older)
+            DropChangeTable();
+        ASSERT_EQ(0, ReadChange());
+        SProgramRun run = m_Fixture.RunKvcfg({"set-slot", "3", "Key:=1"});
+        ASSERT_EQ(0, run.exitCode) << run.err;
+        EXPECT_EQ(0, ReadChange());
+        run = m_Fixture.RunKvcfg({"set-slot", "10", webAccess});
+        ASSERT_EQ(0, run.exitCode) << run.err;
+        EXPECT_EQ(1, ReadChange());
+        EXPECT_EQ(webAccess, KvcfgSlot(10));
+
+        LONGLONG claimed = -1;
+        ASSERT_EQ(0, ConnectCode());
+        EXPECT_EQ(kChanged, Claim(0, claimed));
+        EXPECT_EQ(kChanged, DisconnectCode());
+        EXPECT_EQ(webAccess, KvcfgSlot(10));
+    }
+}
+
 TEST_P(KvWebAccessChange, NeedsConnect)
 {
     LONGLONG value = -1;

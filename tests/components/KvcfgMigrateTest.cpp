@@ -70,8 +70,8 @@ protected:
             m_Store->PutWebViewRecord(&record.Get());
             ASSERT_EQ(0, LastCode());
         }
-        // Two saves counted, so that the change count has something to carry.
-        for (LONGLONG seen : {0, 1})
+        // Two saves counted after kvcfg's, so that the change count has something to carry.
+        for (LONGLONG seen : {1, 2})
         {
             LONGLONG claimed = 0;
             m_Store->ClaimWebAccessChange(seen, &claimed);
@@ -105,7 +105,7 @@ TEST_F(KvcfgMigrate, EveryTableCrossesToTheDatabaseAndBackUnchanged)
     ASSERT_EQ(0, run.exitCode) << run.err;
     EXPECT_EQ(database + "\n", ReadFile(m_Fixture.GetConnectionFilePath()));
     EXPECT_EQ(onFile, Dump()) << "the dumps now come from the database";
-    EXPECT_EQ(2, ChangeCount());
+    EXPECT_EQ(3, ChangeCount());
 
     // A change made on the database travels back.
     ASSERT_EQ(0, m_Fixture.RunKvcfg({"set-slot", "2", "changed on the database"}).exitCode);
@@ -120,7 +120,7 @@ TEST_F(KvcfgMigrate, EveryTableCrossesToTheDatabaseAndBackUnchanged)
     ASSERT_EQ(0, run.exitCode) << run.err;
     EXPECT_FALSE(std::filesystem::exists(m_Fixture.GetConnectionFilePath()));
     EXPECT_EQ(onDatabase, Dump()) << "the dumps come from the store file again";
-    EXPECT_EQ(2, ChangeCount());
+    EXPECT_EQ(3, ChangeCount());
 }
 
 TEST_F(KvcfgMigrate, RefusalsChangeNothing)

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramVersion.h"
 #include "platform/Registry.h"
+#include "store/KvAdvancedSettings.h"
 #include "tools/kvcfg/KvcfgImport.h"
 #include "tools/kvcfg/KvcfgLine.h"
 #include "tools/kvcfg/KvcfgWebAccess.h"
@@ -42,7 +43,8 @@ const char* const g_usage =
     "  import FILE               replace all nodes and the tree text from a node file\n"
     "  set-tree TEXT             set the tree text verbatim\n"
     "  get-tree                  print the tree text\n"
-    "  set-slot N TEXT           set settings slot N (1-10)\n"
+    "  set-slot N TEXT           set settings slot N (1-10); slot 10, the Web Access, also\n"
+    "                            counts as a Web Access save\n"
     "  get-slot N                print settings slot N\n"
     "  list-webviews             print the 128 Web View records\n"
     "  dump-nodes                print every node with all its properties\n"
@@ -307,7 +309,7 @@ int RunSetSlot(SKvcfgContext& context)
         return Usage("set-slot takes a slot number 1-10 and a text");
     int code = context.admin.OpenStore(context.dataFolder);
     if (code == 0)
-        code = context.admin.SetSlot(slot, context.arguments[1]);
+        code = context.admin.SetSlot(slot, context.arguments[1], slot == KV_WEB_ACCESS_SLOT);
     return Finish(context, code);
 }
 
