@@ -34,6 +34,12 @@ public:
     // Appends the numbers as JoinToText joins them, leaving the cursor alone; the separator must
     // not lie in the result's own text.
     CVhcString& AppendJoined(const char* separator, CVhcString& result) const;
+    // Each number in list order, for readers that hold the list as const; the cursor stays.
+    template <typename Visit> void ForEach(Visit visit) const
+    {
+        for (const Node* node = m_first; node; node = node->next)
+            visit(node->value);
+    }
 
 private:
     struct Node

@@ -24,16 +24,6 @@ SKvWebAccessProblem MakeProblem(int webView, int filter, const char* field, cons
     return {webView, filter, field, warning, message};
 }
 
-// Walking a list moves its cursor, which is not part of its contents.
-CVhcList& Walkable(const CVhcList& list)
-{
-    return const_cast<CVhcList&>(list);
-}
-
-CVhcListNum& Walkable(const CVhcListNum& list)
-{
-    return const_cast<CVhcListNum&>(list);
-}
 } // namespace
 
 CKvWebAccessRules::CKvWebAccessRules(CFolderList& folders) : m_folders(folders) {}
@@ -80,18 +70,15 @@ void CKvWebAccessRules::Check(const CKvWebView20Settings& settings,
                               std::vector<SKvWebAccessProblem>& problems) const
 {
     CheckSettings(settings, problems);
-    std::vector<const CKvWebView20*> storedWebViews;
-    CVhcList& kept = Walkable(stored.WebViews);
-    for (CVhcBase* item = kept.GetFirst(); item; item = kept.GetNext())
-        storedWebViews.push_back(static_cast<const CKvWebView20*>(item));
-    CVhcList& webViews = Walkable(settings.WebViews);
+    const std::vector<const CKvWebView20*> storedWebViews =
+        stored.WebViews.GetItemsAs<CKvWebView20>();
+    const std::vector<const CKvWebView20*> webViews = settings.WebViews.GetItemsAs<CKvWebView20>();
     std::vector<LONG> folders;
-    for (CVhcBase* item = webViews.GetFirst(); item; item = webViews.GetNext())
-        folders.push_back(static_cast<const CKvWebView20*>(item)->FolderId);
-    int position = 0;
-    for (CVhcBase* item = webViews.GetFirst(); item; item = webViews.GetNext(), ++position)
+    for (const CKvWebView20* webView : webViews)
+        folders.push_back(webView->FolderId);
+    for (int position = 0; position < static_cast<int>(webViews.size()); ++position)
     {
-        const auto& webView = static_cast<const CKvWebView20&>(*item);
+        const CKvWebView20& webView = *webViews[static_cast<size_t>(position)];
         if (position == KV_WEB_VIEW_RECORDS)
             problems.push_back(MakeProblem(position, -1, "",
                                            "No more Web Views can be added: the configuration "
@@ -162,34 +149,33 @@ void CKvWebAccessRules::CheckFilters(const CKvWebView20& webView, int position,
                                      std::vector<SKvWebAccessProblem>& problems) const
 {
     CVhcString message;
-    CVhcList& filters = Walkable(webView.Filters);
     int index = 0;
-    for (CVhcBase* item = filters.GetFirst(); item; item = filters.GetNext(), ++index)
-    {
-        const auto& filter = static_cast<const CKvWebView20Filter&>(*item);
-        CVhcString name(filter.Name);
-        if (!IsValidFilterName(name.Trim()))
-            problems.push_back(
-                MakeProblem(position, index, "name",
-                            message.Format("Invalid Filter Name: '%s'.", filter.Name.GetText())));
-        CVhcListNum& checkTypes = Walkable(filter.CheckTypes);
-        for (int at = 0; at < checkTypes.GetCount(); ++at)
+    webView.Filters.ForEachAs<CKvWebView20Filter>(
+        [&](const CKvWebView20Filter& filter)
         {
-            const LONG type = checkTypes.GetAt(at);
-            if (!IsSelectableCheckType(type))
-                problems.push_back(
-                    MakeProblem(position, index, "checkTypes",
-                                message.Format("Check type %ld cannot be chosen in a filter.",
-                                               static_cast<long>(type))));
-        }
-        CVhcListNum& results = Walkable(filter.Results);
-        for (int at = 0; at < results.GetCount(); ++at)
-        {
-            const LONG code = results.GetAt(at);
-            if (!IsSelectableResult(code))
+            CVhcString name(filter.Name);
+            if (!IsValidFilterName(name.Trim()))
                 problems.push_back(MakeProblem(
-                    position, index, "results",
-                    message.Format("Result state %ld does not exist.", static_cast<long>(code))));
-        }
-    }
+                    position, index, "name",
+                    message.Format("Invalid Filter Name: '%s'.", filter.Name.GetText())));
+            filter.CheckTypes.ForEach(
+                [&](LONG type)
+                {
+                    if (!IsSelectableCheckType(type))
+                        problems.push_back(MakeProblem(
+                            position, index, "checkTypes",
+                            message.Format("Check type %ld cannot be chosen in a filter.",
+                                           static_cast<long>(type))));
+                });
+            filter.Results.ForEach(
+                [&](LONG code)
+                {
+                    if (!IsSelectableResult(code))
+                        problems.push_back(
+                            MakeProblem(position, index, "results",
+                                        message.Format("Result state %ld does not exist.",
+                                                       static_cast<long>(code))));
+                });
+            ++index;
+        });
 }

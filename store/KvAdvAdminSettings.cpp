@@ -42,19 +42,15 @@ CVhcString& CKvAdvAdminSettings::Format(CVhcString& result) const
     result.Format("%02dAA%02dBB%02dCC%s", RandomNumber(0, 255), RandomNumber(0, 255),
                   RandomNumber(0, 255), FIELD_SEPARATOR);
     result.Append(Enabled ? "1" : "0");
-    // Walking moves the list's cursor, which is not part of its contents.
-    CKvAdministrators& list = const_cast<CKvAdministrators&>(Administrators);
-    CVhcString role;
-    for (CVhcBase* item = list.GetFirst(); item != nullptr; item = list.GetNext())
-    {
-        const auto* administrator = static_cast<const CKvCfgSingleAdministrator*>(item);
-        role.Format("%ld", static_cast<long>(administrator->RoleCode));
-        result.Append(FIELD_SEPARATOR)
-            .Append(administrator->AccountName)
-            .Append(ITEM_SEPARATOR)
-            .Append(administrator->SecondText)
-            .Append(ITEM_SEPARATOR)
-            .Append(role);
-    }
+    Administrators.ForEachAs<CKvCfgSingleAdministrator>(
+        [&result](const CKvCfgSingleAdministrator& administrator)
+        {
+            result.Append(FIELD_SEPARATOR)
+                .Append(administrator.AccountName)
+                .Append(ITEM_SEPARATOR)
+                .Append(administrator.SecondText)
+                .Append(ITEM_SEPARATOR)
+                .AppendNumber(administrator.RoleCode);
+        });
     return result;
 }

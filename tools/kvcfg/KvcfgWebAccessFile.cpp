@@ -20,12 +20,6 @@ namespace
 {
 constexpr const char* kAll = "all";
 
-// Walking a list moves its cursor, which is not part of its contents.
-CVhcList& Walkable(const CVhcList& list)
-{
-    return const_cast<CVhcList&>(list);
-}
-
 // Writing ---------------------------------------------------------------------------------------
 
 void WriteText(YAML::Emitter& out, const char* key, const char* text)
@@ -48,16 +42,15 @@ void WriteNamedSet(YAML::Emitter& out, const char* key, const CVhcListNum& set,
         out << kAll;
         return;
     }
-    CVhcListNum& numbers = const_cast<CVhcListNum&>(set);
     CVhcString name;
     out << YAML::BeginSeq;
-    for (int at = 0; at < numbers.GetCount(); ++at)
-    {
-        const LONG number = numbers.GetAt(at);
-        out << YAML::Flow << YAML::BeginMap << YAML::Key << "number" << YAML::Value << number;
-        WriteText(out, "name", label(number, name));
-        out << YAML::EndMap;
-    }
+    set.ForEach(
+        [&](LONG number)
+        {
+            out << YAML::Flow << YAML::BeginMap << YAML::Key << "number" << YAML::Value << number;
+            WriteText(out, "name", label(number, name));
+            out << YAML::EndMap;
+        });
     out << YAML::EndSeq;
 }
 
@@ -69,10 +62,8 @@ void WriteFilter(YAML::Emitter& out, const CKvWebView20Filter& filter)
     WriteNamedSet(out, "results", filter.Results, GetResultLabel);
     if (filter.OtherSet.GetCount() > 0)
     {
-        CVhcListNum& numbers = const_cast<CVhcListNum&>(filter.OtherSet);
         out << YAML::Key << "otherSet" << YAML::Value << YAML::Flow << YAML::BeginSeq;
-        for (int at = 0; at < numbers.GetCount(); ++at)
-            out << numbers.GetAt(at);
+        filter.OtherSet.ForEach([&out](LONG number) { out << number; });
         out << YAML::EndSeq;
     }
     out << YAML::EndMap;
@@ -103,12 +94,11 @@ void WriteWebView(YAML::Emitter& out, const CKvWebView20& webView,
     if (!webView.AuxText2.IsEmpty())
         WriteText(out, "auxText2", webView.AuxText2);
     out << YAML::Key << "filters" << YAML::Value;
-    CVhcList& filters = Walkable(webView.Filters);
-    if (filters.GetCount() == 0)
+    if (webView.Filters.GetCount() == 0)
         out << YAML::Flow;
     out << YAML::BeginSeq;
-    for (CVhcBase* item = filters.GetFirst(); item; item = filters.GetNext())
-        WriteFilter(out, static_cast<const CKvWebView20Filter&>(*item));
+    webView.Filters.ForEachAs<CKvWebView20Filter>([&out](const CKvWebView20Filter& filter)
+                                                  { WriteFilter(out, filter); });
     out << YAML::EndSeq << YAML::EndMap;
 }
 
@@ -460,12 +450,11 @@ std::string CKvcfgWebAccessFile::Write(const CKvWebView20Settings& settings, CFo
     WriteText(out, "url", settings.URL);
     WriteText(out, "defaultPage", settings.DefHtmlFile);
     out << YAML::EndMap << YAML::Key << "webViews" << YAML::Value;
-    CVhcList& webViews = Walkable(settings.WebViews);
-    if (webViews.GetCount() == 0)
+    if (settings.WebViews.GetCount() == 0)
         out << YAML::Flow;
     out << YAML::BeginSeq;
-    for (CVhcBase* item = webViews.GetFirst(); item; item = webViews.GetNext())
-        WriteWebView(out, static_cast<const CKvWebView20&>(*item), settings, folders);
+    settings.WebViews.ForEachAs<CKvWebView20>([&](const CKvWebView20& webView)
+                                              { WriteWebView(out, webView, settings, folders); });
     out << YAML::EndSeq << YAML::EndMap;
     return std::string(out.c_str()) + "\n";
 }
