@@ -97,6 +97,10 @@ int WriteSlot(CKvStoreDb& db, int slot, const std::string& text)
 
 namespace
 {
+// The columns of a Web View record after its number, in the order TakeWebViewColumns reads them.
+constexpr const char* WEB_VIEW_COLUMNS =
+    "Enabled, ShowInIndex, Name, AuxText1, FolderId, FiltersText, ClientRefreshSecs, AuxText2";
+
 // The columns after the number, as the Web View readers select them from column `first` on.
 void TakeWebViewColumns(const CKvSqlStatement& statement, int first, SKvWebViewRow& row)
 {
@@ -115,10 +119,9 @@ int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row)
 {
     if (number < 0 || number >= KV_WEB_VIEW_COUNT)
         return KV_WEB_VIEWS_CODES.noRecords;
-    CKvStoreDb::CStatementUse statement =
-        db.Prepare("SELECT Enabled, ShowInIndex, Name, AuxText1, FolderId, "
-                   "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
-                   "WHERE Number = ?");
+    static const std::string sql =
+        std::string("SELECT ") + WEB_VIEW_COLUMNS + " FROM WebViews20 WHERE Number = ?";
+    CKvStoreDb::CStatementUse statement = db.Prepare(sql);
     statement->BindInt(1, number);
     EKvStep result = statement->Step();
     if (result != EKvStep::Row)
@@ -131,10 +134,10 @@ int ReadWebViewRow(CKvStoreDb& db, int number, SKvWebViewRow& row)
 int ReadWebViewRows(CKvStoreDb& db, std::vector<SKvWebViewRow>& rows)
 {
     rows.clear();
-    CKvStoreDb::CStatementUse statement =
-        db.Prepare("SELECT Number, Enabled, ShowInIndex, Name, AuxText1, FolderId, "
-                   "FiltersText, ClientRefreshSecs, AuxText2 FROM WebViews20 "
-                   "WHERE Number >= 0 AND Number < ? ORDER BY Number");
+    static const std::string sql = std::string("SELECT Number, ") + WEB_VIEW_COLUMNS +
+                                   " FROM WebViews20 WHERE Number >= 0 AND Number < ? "
+                                   "ORDER BY Number";
+    CKvStoreDb::CStatementUse statement = db.Prepare(sql);
     statement->BindInt(1, KV_WEB_VIEW_COUNT);
     EKvStep result = statement->Step();
     for (; result == EKvStep::Row; result = statement->Step())
