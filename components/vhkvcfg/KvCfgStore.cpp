@@ -8,6 +8,8 @@
 #include "components/vhkvcfg/KvTextValue.h"
 #include "components/vhkvcfg/KvWebViewRecord.h"
 
+#include <utility>
+
 HRESULT CKvCfgStore::Done(int code)
 {
     m_LastError = code;
@@ -173,7 +175,7 @@ HRESULT CKvCfgStore::GetWebViewRecord(LONG number, VARIANT* record)
     SKvWebViewRow row;
     int code = m_WebViews.Read(m_Db, number, row);
     if (code == KV_OK)
-        PutDispatchOut(new CKvWebViewRecord(row), record);
+        PutDispatchOut(new CKvWebViewRecord(std::move(row)), record);
     return Done(code);
 }
 

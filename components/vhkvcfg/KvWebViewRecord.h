@@ -6,10 +6,12 @@
 #include "components/vhkvcfg/KvRows.h"
 #include "store/KvCfgInterfaces.h"
 
+#include <utility>
+
 class CKvWebViewRecord : public CKvDispatchObject<IKvWebViewRecord, IID_IKvWebViewRecord>
 {
 public:
-    explicit CKvWebViewRecord(const SKvWebViewRow& row) : m_Row(row) {}
+    explicit CKvWebViewRecord(SKvWebViewRow row) : m_Row(std::move(row)) {}
 
     const SKvWebViewRow& GetRow() const { return m_Row; }
 
