@@ -157,13 +157,13 @@ std::vector<std::string> CKvWebAccessChanges::Describe(const CKvWebView20Setting
 {
     std::vector<std::string> lines;
     DescribeSettings(before, after, lines);
+    // A save that leaves every Web View as it was, the common case, has nothing more to tell.
+    if (before.WebViews.HasSameItemsAs<CKvWebView20>(
+            afterWebViews, [](const CKvWebView20& one, const CKvWebView20& other)
+            { return one.IsIdentical(other) != 0; }))
+        return lines;
     const std::vector<const CKvWebView20*> old = before.WebViews.GetItemsAs<CKvWebView20>();
     const std::vector<const CKvWebView20*> now = afterWebViews.GetItemsAs<CKvWebView20>();
-    // A save that leaves every Web View as it was, the common case, has nothing more to tell.
-    if (std::equal(old.begin(), old.end(), now.begin(), now.end(),
-                   [](const CKvWebView20* one, const CKvWebView20* other)
-                   { return one->IsIdentical(*other) != 0; }))
-        return lines;
     const std::vector<int> match = Match(old, now);
     for (size_t from = 0; from < old.size(); ++from)
     {
