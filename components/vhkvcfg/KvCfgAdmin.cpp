@@ -177,14 +177,11 @@ int CKvCfgAdmin::ReadWebViews(std::vector<SKvWebViewRow>& rows)
     return RunRead(KV_WEB_VIEWS_CODES.query,
                    [&](CKvStoreDb& db)
                    {
-                       rows.assign(KV_WEB_VIEW_COUNT, SKvWebViewRow());
-                       for (int number = 0; number < KV_WEB_VIEW_COUNT; ++number)
-                       {
-                           int code = ReadWebViewRow(db, number, rows[number]);
-                           if (code != KV_OK)
-                               return code;
-                       }
-                       return KV_OK;
+                       const int code = ReadWebViewRows(db, rows);
+                       // A store that lacks a record reads as reading that record alone does.
+                       return code == KV_OK && rows.size() != KV_WEB_VIEW_COUNT
+                                  ? KV_WEB_VIEWS_CODES.noRecords
+                                  : code;
                    });
 }
 

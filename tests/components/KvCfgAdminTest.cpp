@@ -102,6 +102,18 @@ TEST_P(KvCfgAdmin, WebViewRecordsKeepStoredBooleans)
     EXPECT_EQ("Stored by the engine", rows[3].name);
 }
 
+TEST_P(KvCfgAdmin, ReadingWebViewsNeedsAll128Records)
+{
+    const char* sql = "DELETE FROM WebViews20 WHERE Number = 5";
+    std::string error;
+    if (GetParam() == EStoreBackend::Postgres)
+        ASSERT_TRUE(CPrivatePostgres::Get().RunSql(m_Connection, sql, error)) << error;
+    else
+        ASSERT_TRUE(RunStoreSql(sql));
+    std::vector<SKvWebViewRow> rows;
+    EXPECT_EQ(25146, m_Admin.ReadWebViews(rows));
+}
+
 TEST_P(KvCfgAdmin, WebViewRecordsAreWrittenAllOrNone)
 {
     SKvWebViewRow first;
