@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,10 +54,9 @@ bool IsGroupOfProcess(gid_t group)
     return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.end();
 }
 
-// The mode is set after the owner, which clears the set-id bits.
-int WriteAndRename(int fd, const std::string& temporary, const std::string& path,
-                   const std::string& content, const struct stat* replaced, mode_t mode,
-                   struct stat* written)
+// The mode is set after the owner, which clears the set-id bits. The content reaches the disk
+// before the file may take the target's place.
+int WriteNewFile(int fd, const std::string& content, const struct stat* replaced, mode_t mode)
 {
     if (replaced != nullptr)
     {
@@ -66,13 +67,84 @@ int WriteAndRename(int fd, const std::string& temporary, const std::string& path
         return errno;
     if (int error = WriteAll(fd, content))
         return error;
-    if (::fsync(fd) != 0)
-        return errno;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+int WriteAndRename(int fd, const std::string& temporary, const std::string& path,
+                   const std::string& content, const struct stat* replaced, mode_t mode,
+                   struct stat* written)
+{
+    if (int error = WriteNewFile(fd, content, replaced, mode))
+        return error;
     if (written != nullptr && ::fstat(fd, written) != 0)
         return errno;
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         return errno;
     return 0;
+}
+
+// A writer who could not give a new file the target's group may not replace it this way either.
+bool MayTakeTargetsPlace(const struct stat& file, const struct stat& target)
+{
+    return file.st_uid == target.st_uid && file.st_gid == target.st_gid &&
+           (file.st_mode & 07777) == (target.st_mode & 07777) && MayGiveGroup(target.st_gid);
+}
+
+// The spare, when it is a plain file of its own with the target's owner, group and mode that
+// no other descriptor holds open; else no file. A write lease is granted only while the file
+// is open nowhere else; it is given back at once, and a lease break in between arrives as a
+// signal that is ignored by default.
+CUniqueFd OpenIdleSpare(const std::string& spare, const struct stat& target)
+{
+    CUniqueFd fd(::open(spare.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (!fd.IsOpen() || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_nlink != 1 || !MayTakeTargetsPlace(info, target))
+        return CUniqueFd();
+    if (::fcntl(fd.Get(), F_SETSIG, SIGURG) != 0 || ::fcntl(fd.Get(), F_SETLEASE, F_WRLCK) != 0)
+        return CUniqueFd();
+    ::fcntl(fd.Get(), F_SETLEASE, F_UNLCK);
+    return fd;
+}
+
+// Overwrites the spare from its start and cuts it to the content's length: the blocks it has
+// are used again, none is freed.
+int OverwriteSpare(int fd, const std::string& content)
+{
+    if (int error = WriteAll(fd, content))
+        return error;
+    if (::ftruncate(fd, static_cast<off_t>(content.size())) != 0)
+        return errno;
+    return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Puts `file` in the target's place and the target at the file's name, in one step. Where the
+// file system cannot swap two names, the file is renamed over the target.
+int SwapIntoPlace(const std::string& file, const std::string& path, bool& swapped)
+{
+    swapped = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0;
+    if (swapped)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    return ::rename(file.c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+int ReplaceThroughNewFile(const std::string& path, const std::string& spare,
+                          const std::string& content, const struct stat& replaced)
+{
+    std::string temporary = path + ".XXXXXX";
+    CUniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen())
+        return errno;
+    bool swapped = false;
+    int error = WriteNewFile(fd.Get(), content, &replaced, replaced.st_mode & 07777);
+    if (error == 0)
+        error = SwapIntoPlace(temporary, path, swapped);
+    // The replaced file becomes the spare of the next write.
+    if (error != 0 || (swapped && ::rename(temporary.c_str(), spare.c_str()) != 0))
+        ::unlink(temporary.c_str());
+    return error;
 }
 
 } // namespace
@@ -132,6 +204,21 @@ int ReplaceFileAtomically(const std::string& path, const std::string& content, m
     if (error != 0)
         ::unlink(temporary.c_str());
     return error;
+}
+
+int ReplaceFileThroughSpare(const std::string& path, const std::string& content, mode_t modeForNew)
+{
+    struct stat replaced;
+    if (::stat(path.c_str(), &replaced) != 0)
+        return ReplaceFileAtomically(path, content, modeForNew);
+    const std::string spare = path + ".spare";
+    CUniqueFd fd = OpenIdleSpare(spare, replaced);
+    if (!fd.IsOpen())
+        return ReplaceThroughNewFile(path, spare, content, replaced);
+    if (int error = OverwriteSpare(fd.Get(), content))
+        return error;
+    bool swapped = false;
+    return SwapIntoPlace(spare, path, swapped);
 }
 
 int MakeFolders(const std::string& path, mode_t mode)

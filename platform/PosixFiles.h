@@ -15,6 +15,13 @@ int ReadFileBytes(const std::string& path, std::string& content, struct stat* re
 // errno. The identity of the new file goes to *written when given.
 int ReplaceFileAtomically(const std::string& path, const std::string& content, mode_t modeForNew,
                           struct stat* written = nullptr);
+// The same for a file replaced over and over: the file it replaces stays beside it as
+// "<path>.spare" and takes the next content, so that a write syncs a file that exists and swaps
+// two names instead of making a new file and freeing the old one. The spare is written only
+// while no other descriptor is open on it: a reader that opened the file before it was replaced
+// still reads what it opened. Without a usable spare, or where names cannot be swapped, a new
+// file is written as above. A missing file is made with modeForNew.
+int ReplaceFileThroughSpare(const std::string& path, const std::string& content, mode_t modeForNew);
 // Creates the folder and its parents; 0 on success (also when it exists), else errno.
 int MakeFolders(const std::string& path, mode_t mode);
 // True when the effective user may write the existing file (or create it in its folder) and

@@ -69,7 +69,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
         text.Remove(section, key);
     else
         text.SetValue(section, key, value);
-    return ReplaceFileAtomically(path, text.GetContent(), 0644) == 0 ? TRUE : FALSE;
+    return ReplaceFileThroughSpare(path, text.GetContent(), 0644) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR out,

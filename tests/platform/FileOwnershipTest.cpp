@@ -82,6 +82,8 @@ TEST(FileOwnershipTest, HivesAndProfilesKeepTheirGroupOwnerAndModeWhenRewritten)
         std::ofstream(c.path, std::ios::binary) << c.content;
         ASSERT_EQ(0, chown(c.path.c_str(), owner, group)) << c.label;
         ASSERT_EQ(0, chmod(c.path.c_str(), 0660)) << c.label;
+        // The second write of the profile goes through the file the first one replaced.
+        ASSERT_TRUE(c.write()) << c.label;
         ASSERT_TRUE(c.write()) << c.label;
 
         std::ifstream file(c.path, std::ios::binary);

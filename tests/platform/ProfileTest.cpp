@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -151,6 +154,102 @@ TEST_F(ProfileTest, WindowsPathsAreMapped)
     std::string line;
     std::getline(file, line);
     EXPECT_EQ("[Updates]", line);
+}
+
+ino_t InodeOf(const std::string& path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// The folder's names other than the file, its lock and its spare: left-over temporary files.
+std::vector<std::string> StrayNames(const std::string& folder)
+{
+    std::vector<std::string> stray;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name != "control.log" && name != "control.log.lock" && name != "control.log.spare")
+            stray.push_back(name);
+    }
+    return stray;
+}
+
+TEST_F(ProfileTest, TheReplacedFileIsKeptAsTheSpareThatTakesTheNextContent)
+{
+    WriteFile("[Updates]\nGlobalSettings=1\n");
+    chmod(Path().c_str(), 0640);
+    const ino_t first = InodeOf(Path());
+    ASSERT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "22", Path().c_str()));
+    EXPECT_EQ(first, InodeOf(Path() + ".spare"));
+    const ino_t second = InodeOf(Path());
+    EXPECT_NE(first, second);
+
+    // Shorter than what the spare held: nothing of the old content is left behind it.
+    ASSERT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "3", Path().c_str()));
+    EXPECT_EQ(first, InodeOf(Path()));
+    EXPECT_EQ(second, InodeOf(Path() + ".spare"));
+    EXPECT_EQ("[Updates]\nGlobalSettings=3\n", ReadFile());
+    struct stat info;
+    ASSERT_EQ(0, stat(Path().c_str(), &info));
+    EXPECT_EQ(0640u, info.st_mode & 07777);
+    EXPECT_TRUE(StrayNames(m_roots.GetSystemRoot()).empty());
+}
+
+TEST_F(ProfileTest, AReaderThatHoldsTheFileOpenKeepsReadingWhatItOpened)
+{
+    const std::string opened = "[Updates]\nGlobalSettings=1\n";
+    WriteFile(opened);
+    // The reader's file becomes the spare at the first write; the second must not write into it.
+    const int reader = open(Path().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    ASSERT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "2", Path().c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "3", Path().c_str()));
+    char held[64] = {};
+    const ssize_t length = pread(reader, held, sizeof held - 1, 0);
+    close(reader);
+    EXPECT_EQ(opened, std::string(held, length > 0 ? static_cast<size_t>(length) : 0));
+    EXPECT_EQ("[Updates]\nGlobalSettings=3\n", ReadFile());
+    EXPECT_TRUE(StrayNames(m_roots.GetSystemRoot()).empty());
+}
+
+TEST_F(ProfileTest, ASpareThatIsNotAPlainFileOfItsOwnIsNeverWrittenThrough)
+{
+    const std::string outside = m_roots.GetSystemRoot() + "/outside";
+    const std::string spare = Path() + ".spare";
+    const struct
+    {
+        const char* label;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to another file", [&] { symlink(outside.c_str(), spare.c_str()); }},
+        {"a second name of another file", [&] { link(outside.c_str(), spare.c_str()); }},
+        {"a folder", [&] { mkdir(spare.c_str(), 0755); }},
+        {"a pipe", [&] { mkfifo(spare.c_str(), 0644); }},
+        {"a file of another mode",
+         [&]
+         {
+             std::ofstream(spare) << "spare";
+             chmod(spare.c_str(), 0600);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        std::filesystem::remove_all(spare);
+        std::ofstream(outside) << "not to be written";
+        WriteFile("[Updates]\n");
+        chmod(Path().c_str(), 0644);
+        c.plant();
+        ASSERT_TRUE(WritePrivateProfileStringA("Updates", "GlobalSettings", "4", Path().c_str()))
+            << c.label;
+        EXPECT_EQ("[Updates]\nGlobalSettings=4\n", ReadFile()) << c.label;
+        std::ifstream kept(outside);
+        std::string content;
+        std::getline(kept, content);
+        EXPECT_EQ("not to be written", content) << c.label;
+        EXPECT_TRUE(StrayNames(m_roots.GetSystemRoot()) == std::vector<std::string>{"outside"})
+            << c.label;
+    }
 }
 
 // Starts the child program writing its own key of the profile, released when the write end of
