@@ -31,6 +31,7 @@ template <class Write> int CKvCfgStore::RunWrite(int failCode, Write write)
     if (code != KV_OK)
         return FailBracket(code);
     code = write(m_Db);
+    m_Nodes.ForgetSeenParents();
     CountWriteCall();
     if (code != KV_OK)
         return FailBracket(code);
@@ -115,7 +116,8 @@ HRESULT CKvCfgStore::GetTreeConfig(BSTR* text)
 
 HRESULT CKvCfgStore::UpdateParents()
 {
-    return Done(RunWrite(KV_NODES_CODES.update, UpdateNodeParents));
+    return Done(RunWrite(KV_NODES_CODES.update, [this](CKvStoreDb& db)
+                         { return UpdateNodeParents(db, m_Nodes.GetSeenParents()); }));
 }
 
 HRESULT CKvCfgStore::GetFirstNode(BSTR filter, LONG mode, VARIANT* record)

@@ -43,6 +43,9 @@ public:
     virtual std::string AdaptSchemaSql(const std::string& sql) const = 0;
     // Whether a column holds only values of its declared type.
     virtual bool HasStrictTypes() const = 0;
+    // A number that changes whenever another connection commits to the database, as the
+    // current transaction sees it; false where the database keeps none.
+    virtual bool ReadDataVersion(int64_t& version) = 0;
 };
 
 // How long a write waits for another writer to finish, in milliseconds.

@@ -36,6 +36,11 @@ int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
         m_Statement = db.PrepareWalk(GetNodeWalkSql());
     if (!m_Reading)
     {
+        // A walk that goes on after a pause reads the rest from another state of the store.
+        if (m_Position == 0)
+            m_Seen.Start(db);
+        else
+            m_Seen.Forget();
         m_Statement->BindInt(1, m_Position);
         m_Reading = true;
     }
@@ -43,10 +48,15 @@ int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
     EKvStep result = m_Statement->Step();
     if (result != EKvStep::Row)
     {
+        if (result == EKvStep::Done)
+            m_Seen.Finish();
+        else
+            m_Seen.Forget();
         // A finished statement would start over: the next call reads again after the position.
         Pause();
         return result == EKvStep::Done ? KV_NODES_CODES.noRecords : KV_NODES_CODES.query;
     }
+    m_Seen.Add(*m_Statement);
     m_Position = m_Statement->ColumnInt64(KV_NODE_WALK_POSITION_COLUMN);
     if (m_Record == nullptr)
         m_Record = new CKvNodeRecord(*m_Statement, KV_NODE_WALK_FIRST_FIELD_COLUMN);

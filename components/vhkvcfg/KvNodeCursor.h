@@ -5,6 +5,7 @@
 // The record handed out reads the statement's row; before the statement moves, a record that
 // its caller still holds takes a copy, and one that the caller let go serves the next row.
 
+#include "components/vhkvcfg/KvSeenParents.h"
 #include "components/vhkvcfg/KvSqlStatement.h"
 #include "platform/Com.h"
 
@@ -36,12 +37,16 @@ public:
         m_Statement.reset();
         m_Reading = false;
         m_Position = -1;
+        m_Seen.Forget();
     }
     bool IsStarted() const { return m_Position >= 0; }
     // Ends the open read; the walk goes on after the last node handed out.
     void Pause();
     // A new record of the next node into *record, or the Nodes table's code.
     int Next(CKvStoreDb& db, VARIANT* record);
+    // The parents that a whole walk read; a write to the store makes them useless.
+    const CKvSeenParents& GetSeenParents() const { return m_Seen; }
+    void ForgetSeenParents() { m_Seen.Forget(); }
 
 private:
     // The row is about to go: a record still held elsewhere keeps a copy and is let go.
@@ -55,4 +60,5 @@ private:
     // Position of the node handed out last; -1 before the walk starts.
     int64_t m_Position = -1;
     bool m_Reading = false;
+    CKvSeenParents m_Seen;
 };

@@ -47,6 +47,7 @@ public:
     // TEXT columns become BYTEA: SQLite keeps any bytes in a text, so the store does too.
     std::string AdaptSchemaSql(const std::string& sql) const override;
     bool HasStrictTypes() const override { return true; }
+    bool ReadDataVersion(int64_t&) override { return false; }
 
     PGconn* GetHandle() const { return m_Conn; }
     // A name for a new prepared statement or cursor, unique on this connection.

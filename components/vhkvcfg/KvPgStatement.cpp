@@ -202,6 +202,12 @@ int64_t CKvPgStatement::ColumnInt64(int index) const
     return atoll(std::string(ColumnTextView(index)).c_str());
 }
 
+bool CKvPgStatement::ColumnIsInteger(int index) const
+{
+    const PGresult* result = m_Result.Get();
+    return !PQgetisnull(result, m_Row, index) && IntegerSize(PQftype(result, index)) > 0;
+}
+
 std::string_view CKvPgStatement::ColumnTextView(int index) const
 {
     const PGresult* result = m_Result.Get();

@@ -24,6 +24,7 @@ public:
     int64_t GetChangedRows() const override { return m_ChangedRows; }
     int32_t ColumnInt(int index) const override;
     int64_t ColumnInt64(int index) const override;
+    bool ColumnIsInteger(int index) const override;
     std::string_view ColumnTextView(int index) const override;
 
     // The SQL with $n in place of each ? outside quoted texts; count is the number of them.

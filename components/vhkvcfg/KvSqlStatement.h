@@ -40,6 +40,8 @@ public:
     // Columns count from 0.
     virtual int32_t ColumnInt(int index) const = 0;
     virtual int64_t ColumnInt64(int index) const = 0;
+    // Whether the column holds an integer (not a text, a null or another type).
+    virtual bool ColumnIsInteger(int index) const = 0;
     std::string ColumnText(int index) const { return std::string(ColumnTextView(index)); }
     // Valid until the next step or reset.
     virtual std::string_view ColumnTextView(int index) const = 0;

@@ -114,6 +114,15 @@ bool CKvSqliteConnection::Execute(const char* sql)
     return statement.Run();
 }
 
+bool CKvSqliteConnection::ReadDataVersion(int64_t& version)
+{
+    CKvSqliteStatement statement(m_Db, "PRAGMA data_version");
+    if (statement.Step() != EKvStep::Row)
+        return false;
+    version = statement.ColumnInt64(0);
+    return true;
+}
+
 std::unique_ptr<CKvSqlStatement> CKvSqliteConnection::NewStatement(const std::string& sql)
 {
     return std::make_unique<CKvSqliteStatement>(m_Db, sql);

@@ -39,6 +39,7 @@ public:
     std::string AdaptSchemaSql(const std::string& sql) const override { return sql; }
     // SQLite keeps any value in any column.
     bool HasStrictTypes() const override { return false; }
+    bool ReadDataVersion(int64_t& version) override;
 
 private:
     explicit CKvSqliteConnection(sqlite3* db) : m_Db(db) {}

@@ -74,6 +74,11 @@ int64_t CKvSqliteStatement::ColumnInt64(int index) const
     return sqlite3_column_int64(m_Statement, index);
 }
 
+bool CKvSqliteStatement::ColumnIsInteger(int index) const
+{
+    return sqlite3_column_type(m_Statement, index) == SQLITE_INTEGER;
+}
+
 std::string_view CKvSqliteStatement::ColumnTextView(int index) const
 {
     const unsigned char* text = sqlite3_column_text(m_Statement, index);

@@ -20,6 +20,7 @@ public:
     int64_t GetChangedRows() const override;
     int32_t ColumnInt(int index) const override;
     int64_t ColumnInt64(int index) const override;
+    bool ColumnIsInteger(int index) const override;
     std::string_view ColumnTextView(int index) const override;
 
 private:

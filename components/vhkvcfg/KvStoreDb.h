@@ -74,6 +74,8 @@ public:
     std::unique_ptr<CKvSqlStatement> PrepareWalk(const std::string& sql);
     // Whether every column holds only values of its declared type.
     bool HasStrictTypes() const { return m_Connection->HasStrictTypes(); }
+    // See CKvDbConnection::ReadDataVersion.
+    bool ReadDataVersion(int64_t& version) { return m_Connection->ReadDataVersion(version); }
 
 private:
     // Notes the cause and answers the code.

@@ -375,7 +375,36 @@ int CopyStoreRows(CKvStoreDb& source, CKvStoreDb& target)
     return code == KV_OK ? CopyNodes(source, target) : code;
 }
 
-int UpdateNodeParents(CKvStoreDb& db)
+namespace
+{
+using TKvParentChanges = std::vector<std::pair<int64_t, int32_t>>;
+
+// A node that the tree text does not reach keeps the parent it has.
+void NoteParentChange(const TKvTreeParents& parents, const SKvSeenParent& stored,
+                      TKvParentChanges& changes)
+{
+    const int32_t* parent = parents.Find(stored.id);
+    if (parent != nullptr && (!stored.parentIsInteger || stored.parent != *parent))
+        changes.emplace_back(stored.position, *parent);
+}
+
+int ReadParentChanges(CKvStoreDb& db, const TKvTreeParents& parents, TKvParentChanges& changes)
+{
+    // SQLite keeps a text or null parent id that an outside tool wrote: it is replaced.
+    const std::unique_ptr<CKvSqlStatement> select = db.PrepareWalk(
+        db.HasStrictTypes() ? "SELECT Seq, Id, ParentId, 1 FROM Nodes"
+                            : "SELECT Seq, Id, ParentId, typeof(ParentId) = 'integer' FROM Nodes");
+    EKvStep result = select->Step();
+    for (; result == EKvStep::Row; result = select->Step())
+        NoteParentChange(parents,
+                         {select->ColumnInt64(0), select->ColumnInt64(2), select->ColumnInt(1),
+                          select->ColumnInt(3) != 0},
+                         changes);
+    return result == EKvStep::Done ? KV_OK : KV_NODES_CODES.query;
+}
+} // namespace
+
+int UpdateNodeParents(CKvStoreDb& db, const CKvSeenParents& seen)
 {
     std::string treeText;
     int code = ReadTreeText(db, treeText);
@@ -383,26 +412,14 @@ int UpdateNodeParents(CKvStoreDb& db)
         return code;
     const TKvTreeParents parents = ComputeTreeParents(treeText, KV_ROOT_ID);
     // Only the rows whose parent changes are written: an unchanged tree dirties no page.
-    std::vector<std::pair<int64_t, int32_t>> changes;
+    TKvParentChanges changes;
+    if (const std::vector<SKvSeenParent>* stored = seen.GetCurrent(db))
     {
-        // SQLite keeps a text or null parent id that an outside tool wrote: it is replaced.
-        const std::unique_ptr<CKvSqlStatement> select = db.PrepareWalk(
-            db.HasStrictTypes()
-                ? "SELECT Seq, Id, ParentId, 1 FROM Nodes"
-                : "SELECT Seq, Id, ParentId, typeof(ParentId) = 'integer' FROM Nodes");
-        EKvStep result = select->Step();
-        for (; result == EKvStep::Row; result = select->Step())
-        {
-            // A node that the tree text does not reach keeps the parent it has.
-            const int32_t* parent = parents.Find(select->ColumnInt(1));
-            if (parent == nullptr)
-                continue;
-            if (select->ColumnInt(3) == 0 || select->ColumnInt64(2) != *parent)
-                changes.emplace_back(select->ColumnInt64(0), *parent);
-        }
-        if (result != EKvStep::Done)
-            return KV_NODES_CODES.query;
+        for (const SKvSeenParent& row : *stored)
+            NoteParentChange(parents, row, changes);
     }
+    else if (const int read = ReadParentChanges(db, parents, changes); read != KV_OK)
+        return read;
     CKvStoreDb::CStatementUse update = db.Prepare("UPDATE Nodes SET ParentId = ? WHERE Seq = ?");
     for (const auto& [position, parent] : changes)
     {

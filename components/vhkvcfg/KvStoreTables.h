@@ -3,6 +3,7 @@
 // code; the writers expect the caller's write transaction to run.
 
 #include "components/vhkvcfg/KvRows.h"
+#include "components/vhkvcfg/KvSeenParents.h"
 #include "components/vhkvcfg/KvStoreDb.h"
 
 #include <cstdint>
@@ -55,4 +56,5 @@ int WriteTreeText(CKvStoreDb& db, const std::string& text);
 int CopyStoreRows(CKvStoreDb& source, CKvStoreDb& target);
 
 // Sets every node's parent id from the tree text, seen from root 1.
-int UpdateNodeParents(CKvStoreDb& db);
+// Compares with the parents that the walk before saw where they still hold, else reads them.
+int UpdateNodeParents(CKvStoreDb& db, const CKvSeenParents& seen);

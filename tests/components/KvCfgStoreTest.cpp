@@ -85,6 +85,23 @@ protected:
         webView->get_Name(name.Receive());
         return name.ToUtf8();
     }
+    // How the store file holds the parents of nodes 4 and 9.
+    std::string StoredParentTypes()
+    {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        std::string types;
+        if (sqlite3_open(m_Fixture.GetStorePath().c_str(), &db) == SQLITE_OK &&
+            sqlite3_prepare_v2(db,
+                               "SELECT group_concat(typeof(ParentId), ' ') FROM "
+                               "(SELECT ParentId FROM Nodes WHERE Id IN (4, 9) ORDER BY Id)",
+                               -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            types = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return types;
+    }
     void PutWebViewName(LONG number, const std::string& name)
     {
         CComVariant record;
@@ -501,6 +518,66 @@ TEST_P(KvCfgStore, TreeTextAndParents)
     EXPECT_NE(std::string::npos, dump.out.find("Id=2 Kind=1 Name=A parent=1 "));
     EXPECT_NE(std::string::npos, dump.out.find("Id=4 Kind=7 Name=B parent=1 "));
     EXPECT_NE(std::string::npos, dump.out.find("Id=9 Kind=7 Name=C parent=2 "));
+}
+
+// After a walk over every node the parents update compares with what the walk read, so it must
+// notice what the walk could not see: a change that another program committed after the walk,
+// the rows of a walk that stopped early, and a parent stored as a text.
+TEST_P(KvCfgStore, TheParentsUpdateAfterAWalkFixesWhatTheWalkDidNotSee)
+{
+    const bool sqlite = GetParam() == EStoreBackend::Sqlite;
+    const struct
+    {
+        const char* label;
+        const char* storedWrong; // run on the store before the bracket
+        int nodesWalked;         // -1: to the end
+        const char* meanwhile;   // run by another program between the walk and the update
+    } cases[] = {
+        {"a wrong parent, whole walk", "UPDATE Nodes SET ParentId = 9 WHERE Id = 4", -1, nullptr},
+        {"changed by another program after the walk", nullptr, -1,
+         "UPDATE Nodes SET ParentId = 9 WHERE Id = 4"},
+        {"a walk that stopped before the wrong parent",
+         "UPDATE Nodes SET ParentId = 1 WHERE Id = 9", 2, nullptr},
+        // Read as a number it is the right parent; stored as a text it must still be replaced.
+        {"a parent that is a text",
+         sqlite ? "UPDATE Nodes SET ParentId = '2x' WHERE Id = 4"
+                : "UPDATE Nodes SET ParentId = 9 WHERE Id = 4",
+         -1, nullptr},
+    };
+    MakeStoreAndComponent();
+    Import("id=1 kind=1 name=Root parent=0\n"
+           "id=2 kind=1 name=A parent=1\n"
+           "id=4 kind=7 name=B parent=2\n"
+           "id=9 kind=7 name=C parent=2\n");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        ASSERT_TRUE(RunStoreSql("UPDATE Nodes SET ParentId = 2 WHERE Id IN (4, 9)"));
+        if (c.storedWrong != nullptr)
+        {
+            ASSERT_TRUE(RunStoreSql(c.storedWrong));
+        }
+        ASSERT_EQ(0, ConnectCode());
+        CComVariant record;
+        m_Store->GetFirstNode(nullptr, 0, record.Receive());
+        for (int walked = 1; LastCode() == 0 && walked != c.nodesWalked; ++walked)
+            m_Store->GetNextNode(record.Receive());
+        if (c.meanwhile != nullptr)
+        {
+            ASSERT_TRUE(RunStoreSql(c.meanwhile));
+        }
+        m_Store->UpdateParents();
+        EXPECT_EQ(0, LastCode());
+        m_Store->Disconnect();
+        ASSERT_EQ(0, LastCode());
+        SProgramRun dump = m_Fixture.RunKvcfg({"dump-nodes"});
+        EXPECT_NE(std::string::npos, dump.out.find("Id=4 Kind=7 Name=B parent=2 ")) << dump.out;
+        EXPECT_NE(std::string::npos, dump.out.find("Id=9 Kind=7 Name=C parent=2 ")) << dump.out;
+        if (sqlite)
+        {
+            EXPECT_EQ("integer integer", StoredParentTypes());
+        }
+    }
 }
 
 TEST_P(KvCfgStore, EveryCallNeedsConnect)
