@@ -70,17 +70,25 @@ int WriteNewFile(int fd, const std::string& content, const struct stat* replaced
     return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-int WriteAndRename(int fd, const std::string& temporary, const std::string& path,
-                   const std::string& content, const struct stat* replaced, mode_t mode,
-                   struct stat* written)
+// Writes the content into a new file beside the target and hands its name to place, which puts
+// it in the target's place; the new file is removed again when anything fails.
+template <typename Place>
+int ReplaceThroughTemporary(const std::string& path, const std::string& content,
+                            const struct stat* replaced, mode_t mode, struct stat* written,
+                            Place place)
 {
-    if (int error = WriteNewFile(fd, content, replaced, mode))
-        return error;
-    if (written != nullptr && ::fstat(fd, written) != 0)
+    std::string temporary = path + ".XXXXXX";
+    CUniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (!fd.IsOpen())
         return errno;
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return errno;
-    return 0;
+    int error = WriteNewFile(fd.Get(), content, replaced, mode);
+    if (error == 0 && written != nullptr && ::fstat(fd.Get(), written) != 0)
+        error = errno;
+    if (error == 0)
+        error = place(temporary);
+    if (error != 0)
+        ::unlink(temporary.c_str());
+    return error;
 }
 
 // A writer who could not give a new file the target's group may not replace it this way either.
@@ -128,23 +136,6 @@ int SwapIntoPlace(const std::string& file, const std::string& path, bool& swappe
     if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
         return errno;
     return ::rename(file.c_str(), path.c_str()) == 0 ? 0 : errno;
-}
-
-int ReplaceThroughNewFile(const std::string& path, const std::string& spare,
-                          const std::string& content, const struct stat& replaced)
-{
-    std::string temporary = path + ".XXXXXX";
-    CUniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.IsOpen())
-        return errno;
-    bool swapped = false;
-    int error = WriteNewFile(fd.Get(), content, &replaced, replaced.st_mode & 07777);
-    if (error == 0)
-        error = SwapIntoPlace(temporary, path, swapped);
-    // The replaced file becomes the spare of the next write.
-    if (error != 0 || (swapped && ::rename(temporary.c_str(), spare.c_str()) != 0))
-        ::unlink(temporary.c_str());
-    return error;
 }
 
 } // namespace
@@ -195,15 +186,10 @@ int ReplaceFileAtomically(const std::string& path, const std::string& content, m
     struct stat replaced;
     bool exists = ::stat(path.c_str(), &replaced) == 0;
     mode_t mode = exists ? replaced.st_mode & 07777 : modeForNew;
-    std::string temporary = path + ".XXXXXX";
-    CUniqueFd fd(::mkostemp(temporary.data(), O_CLOEXEC));
-    if (!fd.IsOpen())
-        return errno;
-    int error = WriteAndRename(fd.Get(), temporary, path, content, exists ? &replaced : nullptr,
-                               mode, written);
-    if (error != 0)
-        ::unlink(temporary.c_str());
-    return error;
+    return ReplaceThroughTemporary(
+        path, content, exists ? &replaced : nullptr, mode, written,
+        [&path](const std::string& temporary)
+        { return ::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno; });
 }
 
 int ReplaceFileThroughSpare(const std::string& path, const std::string& content, mode_t modeForNew)
@@ -213,8 +199,19 @@ int ReplaceFileThroughSpare(const std::string& path, const std::string& content,
         return ReplaceFileAtomically(path, content, modeForNew);
     const std::string spare = path + ".spare";
     CUniqueFd fd = OpenIdleSpare(spare, replaced);
+    // Without one, a new file takes the target's place, and the file it replaced becomes the
+    // spare of the next write.
     if (!fd.IsOpen())
-        return ReplaceThroughNewFile(path, spare, content, replaced);
+        return ReplaceThroughTemporary(
+            path, content, &replaced, replaced.st_mode & 07777, nullptr,
+            [&](const std::string& temporary)
+            {
+                bool swapped = false;
+                const int error = SwapIntoPlace(temporary, path, swapped);
+                if (error == 0 && swapped && ::rename(temporary.c_str(), spare.c_str()) != 0)
+                    ::unlink(temporary.c_str());
+                return error;
+            });
     if (int error = OverwriteSpare(fd.Get(), content))
         return error;
     bool swapped = false;
