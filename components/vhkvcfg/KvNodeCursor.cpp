@@ -56,8 +56,8 @@ int CKvNodeCursor::Next(CKvStoreDb& db, VARIANT* record)
         Pause();
         return result == EKvStep::Done ? KV_NODES_CODES.noRecords : KV_NODES_CODES.query;
     }
-    m_Seen.Add(*m_Statement);
     m_Position = m_Statement->ColumnInt64(KV_NODE_WALK_POSITION_COLUMN);
+    m_Seen.Add(*m_Statement, m_Position);
     if (m_Record == nullptr)
         m_Record = new CKvNodeRecord(*m_Statement, KV_NODE_WALK_FIRST_FIELD_COLUMN);
     m_Record->AddRef();

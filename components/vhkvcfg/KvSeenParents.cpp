@@ -10,12 +10,12 @@ void CKvSeenParents::Start(CKvStoreDb& db)
     m_Collecting = db.ReadDataVersion(m_Version);
 }
 
-void CKvSeenParents::Add(const CKvSqlStatement& row)
+void CKvSeenParents::Add(const CKvSqlStatement& row, int64_t position)
 {
     if (!m_Collecting)
         return;
     constexpr int parentColumn = KV_NODE_WALK_POSITION_COLUMN + 1;
-    m_Rows.push_back({row.ColumnInt64(KV_NODE_WALK_POSITION_COLUMN), row.ColumnInt64(parentColumn),
+    m_Rows.push_back({position, row.ColumnInt64(parentColumn),
                       row.ColumnInt(KV_NODE_WALK_FIRST_FIELD_COLUMN),
                       row.ColumnIsInteger(parentColumn)});
 }

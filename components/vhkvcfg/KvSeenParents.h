@@ -24,8 +24,9 @@ public:
     // A walk starts at the first node in a new read: it collects where the database keeps a
     // data version.
     void Start(CKvStoreDb& db);
-    // One row of the walk (position, parent, then the node's fields from the id on).
-    void Add(const CKvSqlStatement& row);
+    // One row of the walk (position, parent, then the node's fields from the id on), whose
+    // position the walk has read.
+    void Add(const CKvSqlStatement& row, int64_t position);
     // The walk read the last node.
     void Finish() { m_Complete = m_Collecting; }
     void Forget();
