@@ -23,7 +23,6 @@ SKvWebAccessProblem MakeProblem(int webView, int filter, const char* field, cons
 {
     return {webView, filter, field, warning, message};
 }
-
 } // namespace
 
 CKvWebAccessRules::CKvWebAccessRules(CFolderList& folders) : m_folders(folders) {}
